@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// Masks: "9" is a digit place, every other character is inserted literally.
+inline constexpr char CpfMask[] = "999.999.999-99";
+inline constexpr char CnpjMask[] = "99.999.999/9999-99";
+
+// Mascara(): lays `mask` over `text` in one left-to-right pass over the
+// positions 1 to n, n being the text's length on entry, and returns the
+// result. At each position, on the text as edited so far:
+//   - a "9" in the mask over a non-digit deletes that character, but only
+//     while the text is exactly one longer than the mask;
+//   - any other mask character over a digit is inserted in front of it.
+// Past the mask's end the mask reads as the end character, so a digit met
+// there gets an end character in front of it; the result may hold several.
+// Any text and mask are accepted (the empty text gives the empty text);
+// nothing is raised. Runs in time linear in the text's length.
+[[nodiscard]] std::string Mascara(std::string text, std::string mask);

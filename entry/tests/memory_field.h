@@ -1,0 +1,86 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "entry/live_format.h"
+#include "platform/runtime/exceptions.h"
+#include "platform/runtime/text.h"
+
+// An edit box and a radio group in memory, with the number field's handlers
+// attached: a typed character goes through TypingFilter and then in at the
+// caret, replacing a selection; every change of the text runs LiveFormat.
+// Records the text each change event saw.
+class MemoryField : public NumberEntry {
+ public:
+  std::string text;
+  std::size_t caret = 0;
+  std::size_t selection = 0;  // characters selected after the caret
+  PersonKind kind = kNoKind;
+  std::vector<std::string> changes;  // the text at each change event
+
+  std::string Text() const override { return text; }
+
+  void WriteText(const std::string& value) override {
+    if (value == text) return;
+    text = UpToEndChar(value);
+    caret = text.size();
+    selection = 0;
+    Changed();
+  }
+
+  void SetCaret(std::size_t position) override {
+    caret = std::min(position, text.size());
+    selection = 0;
+  }
+
+  PersonKind ItemIndex() const override { return kind; }
+
+  // A typed character; false when the filter refused it.
+  bool Type(char key) {
+    try {
+      TypingFilter(key);
+    } catch (const EAbort&) {
+      return false;
+    }
+    if (key == '\b') {
+      Backspace();
+    } else {
+      Replace(std::string(1, key));
+    }
+    return true;
+  }
+
+  void Backspace() {
+    if (selection == 0 && caret == 0) return;
+    if (selection == 0) {
+      --caret;
+      selection = 1;
+    }
+    Replace("");
+  }
+
+  void Delete() {
+    if (selection == 0 && caret == text.size()) return;
+    if (selection == 0) selection = 1;
+    Replace("");
+  }
+
+  // Paste is not filtered; like the real box it takes the clipboard text up
+  // to its first end character.
+  void Paste(const std::string& clip) { Replace(UpToEndChar(clip)); }
+
+ private:
+  void Replace(const std::string& inserted) {
+    text.replace(caret, selection, inserted);
+    caret += inserted.size();
+    selection = 0;
+    Changed();
+  }
+
+  void Changed() {
+    changes.push_back(text);
+    LiveFormat(*this);
+  }
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Single-byte text routines. Texts are std::string holding Windows-1252 bytes.
+
+// The end character. An edit box never stores it: a write keeps only what
+// stands in front of the first one.
+inline constexpr char kEndChar = '\0';
+
+// The part of `value` in front of its first end character; all of `value`
+// when it holds none.
+[[nodiscard]] std::string UpToEndChar(std::string_view value);
+
+// StrToInt(): the decimal number in `text`, an optional "+" or "-" followed
+// by one or more of "0" to "9", within the range of a signed 32-bit integer.
+// Any other text (empty, blanks, hexadecimal, a letter, a control or
+// non-ASCII byte, out of range) raises EConvertError with the message
+// "'<text>' is not a valid integer value".
+[[nodiscard]] int StrToInt(std::string_view text);
+
+// The message of the conversion error for `text`.
+[[nodiscard]] std::string InvalidIntegerMessage(std::string_view text);
