@@ -28,3 +28,10 @@ class EConvertError : public Exception {
  public:
   using Exception::Exception;
 };
+
+// A window's layout could not be read: bad data, an unknown control class or
+// property, or a handler name the window does not have.
+class EReadError : public Exception {
+ public:
+  using Exception::Exception;
+};

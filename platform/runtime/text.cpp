@@ -40,3 +40,8 @@ int StrToInt(std::string_view text) {
   }
   return static_cast<int>(value);
 }
+
+std::string ErrorReportText(std::string message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message.push_back('.');
+  return message;
+}

@@ -22,3 +22,8 @@ inline constexpr char kEndChar = '\0';
 
 // The message of the conversion error for `text`.
 [[nodiscard]] std::string InvalidIntegerMessage(std::string_view text);
+
+// The text the default error report shows for an error's message: the
+// message with "." added when its last character has a code above that of
+// "." (so a message ending in ".", a blank, "!" or ")" gets nothing).
+[[nodiscard]] std::string ErrorReportText(std::string message);

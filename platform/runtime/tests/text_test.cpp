@@ -63,3 +63,25 @@ TEST(Exceptions, WhatIsTheMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ErrorReportText, AddsAFullStopAfterCodesAboveTheFullStop) {
+  const struct {
+    std::string message;
+    std::string shown;
+  } rows[] = {
+      {"'.' is not a valid integer value", "'.' is not a valid integer value."},
+      {"Done.", "Done."},
+      {"Trailing blank ", "Trailing blank "},
+      {"Bang!", "Bang!"},
+      {"(paren)", "(paren)"},
+      {"comma,", "comma,"},  // "," is below "."
+      {"slash/", "slash/."},
+      {"high \xBA", "high \xBA."},
+      {"", ""},
+  };
+  for (const auto& row : rows) EXPECT_EQ(row.shown, ErrorReportText(row.message)) << row.message;
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include "app/Unit1.h"
+
+#include "entry/exit_validation.h"
+#include "entry/mascara.h"
+#include "platform/runtime/exceptions.h"
+#include "platform/widgets/application.h"
+
+TForm1* Form1 = nullptr;
+
+const QString TForm1::kLayout = QStringLiteral(":/app/Unit1.json");
+
+TForm1::TForm1(const QString& layout) {
+  ReadLayout(layout);
+  if (!Edit1 || !RadioGroup1 || !Edit2)
+    throw EReadError(layout.toStdString() + ": Edit1, RadioGroup1 and Edit2 are required");
+}
+
+void TForm1::Edit1Change(QObject*) { LiveFormat(*this); }
+
+void TForm1::Edit1KeyPress(QObject*, char& Key) { TypingFilter(Key); }
+
+std::string TForm1::Mascara(std::string text, std::string mask) {
+  return ::Mascara(std::move(text), std::move(mask));
+}
+
+void TForm1::Edit1Exit(QObject*) {
+  const ExitOutcome outcome = ValidateOnExit(Edit1->Text(), RadioGroup1->ItemIndex());
+  if (outcome.Action == ExitAction::NoAction) return;
+  Application->MessageBox(outcome.MessageText);
+  if (outcome.Action == ExitAction::ReportAndReset) {
+    Edit1->Clear();
+    Edit1->SetFocus();
+  }
+}
+
+std::string TForm1::Text() const { return Edit1->Text(); }
+
+void TForm1::WriteText(const std::string& value) { Edit1->SetText(value); }
+
+void TForm1::SetCaret(std::size_t position) { Edit1->SetCaret(position); }
+
+PersonKind TForm1::ItemIndex() const { return RadioGroup1->ItemIndex(); }

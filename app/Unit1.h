@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <string>
+
+#include "entry/live_format.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/forms.h"
+
+// The main window: the person-kind selector, the number field and a second
+// edit box. Its layout (Unit1.json) binds the number field's events to the
+// handlers below by name.
+class TForm1 : public TForm, private NumberEntry {
+  Q_OBJECT
+  Q_PROPERTY(TEdit* Edit1 MEMBER Edit1)
+  Q_PROPERTY(TRadioGroup* RadioGroup1 MEMBER RadioGroup1)
+  Q_PROPERTY(TEdit* Edit2 MEMBER Edit2)
+
+ public:
+  // Builds the window from `layout`; throws EReadError when it cannot.
+  explicit TForm1(const QString& layout = kLayout);
+
+  TEdit* Edit1 = nullptr;
+  TRadioGroup* RadioGroup1 = nullptr;
+  TEdit* Edit2 = nullptr;
+
+  static const QString kLayout;
+
+ public slots:
+  void Edit1Change(QObject* Sender);
+  void Edit1KeyPress(QObject* Sender, char& Key);
+  std::string Mascara(std::string text, std::string mask);
+  void Edit1Exit(QObject* Sender);
+
+ private:
+  std::string Text() const override;
+  void WriteText(const std::string& value) override;
+  void SetCaret(std::size_t position) override;
+  PersonKind ItemIndex() const override;
+};
+
+extern TForm1* Form1;

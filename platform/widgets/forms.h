@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+class QScrollArea;
+
+// A top-level window built from a declarative layout (JSON). The layout
+// gives the window's properties and its controls in creation order:
+//
+//   {"name": "Form1", "class": "TForm1", "Left": 192, ..., "Font": {...},
+//    "controls": [{"name": "Edit1", "class": "TEdit", "Left": 16, ...,
+//                  "OnChange": "Edit1Change"}, ...]}
+//
+// Positions are of the window's outer frame and of the controls in the
+// client area; sizes are outer sizes. An event is bound to the public slot of
+// that name of the window class: (QObject*) for OnChange and OnExit,
+// (QObject*, char&) for OnKeyPress. A control is stored in the window's
+// property of the same name, when there is one. The controls scroll when the
+// client area is smaller than they need.
+class TForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm(QWidget* parent = nullptr);
+
+  // True once the window has agreed to close: no exit events from then on.
+  [[nodiscard]] bool Closing() const { return closing_; }
+
+ protected:
+  // Reads the layout at `path` (a file or a Qt resource) and builds the
+  // window from it. Throws EReadError when it is not valid JSON, names an
+  // unknown class, property or handler, or a handler has the wrong
+  // parameters.
+  void ReadLayout(const QString& path);
+
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void ReadFormProperty(const QString& key, const QJsonValue& value);
+  void ReadControl(const QJsonObject& control);
+
+  QScrollArea* scroll_;
+  std::vector<std::pair<int, QWidget*>> tab_chain_;  // (TabOrder, control)
+  QWidget* client_;
+  QPoint outer_position_;
+  QSize outer_size_;
+  bool closing_ = false;
+};
