@@ -38,6 +38,7 @@ class BoxCloser : public QObject {
     timer_.start(5);
   }
   QList<SeenBox> seen;
+  std::function<void()> before_close;  // runs while the box is still open
 
  private:
   void Poll() {
@@ -54,6 +55,7 @@ class BoxCloser : public QObject {
     s.ok_has_icon = ok && !ok->icon().isNull();
     s.centre = box->frameGeometry().center();
     seen << s;
+    if (before_close) before_close();
     QTest::keyClick(box, seen.size() % 2 ? Qt::Key_Return : Qt::Key_Escape);
   }
   QTimer timer_;
@@ -83,6 +85,7 @@ class WindowTest : public QObject {
   void exitOutcomes();
   void resetEndState();
   void noExitForContextMenuOrClose();
+  void pressThatEndedDuringABoxIsDropped();
   void tabOrderAndRadioRule();
   void autoSelect();
   void badLayout_data();
@@ -449,6 +452,22 @@ void WindowTest::noExitForContextMenuOrClose() {
   Form1->close();
   QCOMPARE(exits_, 0);
   QCOMPARE(closer.seen.size(), 0);
+}
+
+// Clicking a radio item leaves Edit1; the exit's message box is open while
+// the user lets the button go, so the press must not leave the item pressed.
+void WindowTest::pressThatEndedDuringABoxIsDropped() {
+  QRadioButton* juridica = Form1->RadioGroup1->Items()[1];
+  Focus(Form1->Edit1);
+  Prepare(0, "1234");
+  BoxCloser closer;
+  closer.before_close = [juridica] { QTest::mouseRelease(juridica, Qt::LeftButton); };
+  QTest::mousePress(juridica, Qt::LeftButton);
+  QCOMPARE(closer.seen.size(), 1);
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->Edit1));
+  QVERIFY(!juridica->isDown());
+  QCOMPARE(Form1->RadioGroup1->ItemIndex(), 0);
+  QCOMPARE(Form1->Edit1->text(), QString());
 }
 
 void WindowTest::tabOrderAndRadioRule() {

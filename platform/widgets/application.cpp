@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QMouseEvent>
 
 #include "platform/runtime/cp1252.h"
 #include "platform/runtime/exceptions.h"
@@ -37,6 +38,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   title_ = ApplicationTitleFromPath(applicationFilePath());
   setWindowIcon(QIcon(kMainIcon));
   connect(this, &QApplication::focusChanged, this, &TApplication::OnFocusChanged);
+  installEventFilter(this);
 }
 
 TApplication::~TApplication() {
@@ -94,6 +96,18 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     HandleException();
     return false;
   }
+}
+
+// A click that moves the focus runs the exit event before Qt delivers the
+// press; when that opens a message box, the button comes up while the box
+// is open and the release never reaches the window. The press is over by
+// the time it would be delivered: drop it, or the control it was aimed at
+// would stay pressed.
+bool TApplication::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+      !(mouseButtons() & static_cast<QMouseEvent*>(event)->button()))
+    return true;
+  return QApplication::eventFilter(watched, event);
 }
 
 // The exit event of an edit box: only when the focus passes to another

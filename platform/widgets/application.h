@@ -70,6 +70,7 @@ class TApplication : public QApplication {
   int Run();
 
   bool notify(QObject* receiver, QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnFocusChanged(QWidget* old, QWidget* now);

@@ -63,6 +63,8 @@ void ShowMessageBox(const QString& text, const QString& caption, QMessageBox::Ic
   QPointer<QWidget> active = QApplication::activeWindow();
   MessageBox box(icon, caption, text, QMessageBox::NoButton, active);
   box.setTextFormat(Qt::PlainText);
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   QPushButton* ok = box.addButton(QMessageBox::Ok);
   ok->setIcon(QIcon());
   box.setDefaultButton(ok);
