@@ -4,8 +4,4 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$ROOT/scripts/setup.sh"
 program="${BUILD_DIR:-$ROOT/build}/app/cpfcnpj"
-if [ ! -x "$program" ]; then
-  echo "The core is built; the window is not built yet."
-  exit 0
-fi
-exec "$program" "$@"
+exec "$program"

@@ -9,6 +9,7 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 PACKAGES=(
   cmake g++ make pkg-config
   libgtest-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
 )
 
 missing=()
