@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -73,6 +75,7 @@ class WindowTest : public QObject {
   void cleanup();
 
   void startState();
+  void scrollsWhenSmall();
   void titleRule_data();
   void titleRule();
   void typedChars_data();
@@ -156,6 +159,17 @@ void WindowTest::startState() {
   QCOMPARE(Form1->font().families().value(0), QString("MS Sans Serif"));
   QTRY_COMPARE(QApplication::focusWidget(), Form1->Edit2);
   QCOMPARE(Application->Title(), QString("window_tests"));  // the first character keeps its case
+}
+
+void WindowTest::scrollsWhenSmall() {
+  auto* scroll = Form1->findChild<QScrollArea*>();
+  QVERIFY(scroll);
+  QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+  QVERIFY(!scroll->verticalScrollBar()->isVisible());
+  Form1->resize(200, 60);
+  QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible());
+  QVERIFY(scroll->verticalScrollBar()->isVisible());
+  QCOMPARE(Form1->Edit1->geometry(), QRect(16, 64, 177, 21));  // controls keep their places
 }
 
 void WindowTest::titleRule_data() {
