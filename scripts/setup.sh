@@ -10,6 +10,8 @@ PACKAGES=(
   cmake g++ make pkg-config
   libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+  xvfb openbox xdotool wmctrl x11-utils imagemagick
+  dbus python3-pyatspi at-spi2-core
 )
 
 missing=()

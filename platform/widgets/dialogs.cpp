@@ -67,6 +67,9 @@ void ShowMessageBox(const QString& text, const QString& caption, QMessageBox::Ic
                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   QPushButton* ok = box.addButton(QMessageBox::Ok);
   ok->setIcon(QIcon());
+  // Screen readers take the caption as the box's name.
+  box.setAccessibleDescription(icon == QMessageBox::Critical ? QStringLiteral("Erro do programa")
+                                                             : QStringLiteral("Mensagem do programa"));
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   OnceFrameKnown(&box, [&box] { CentreOnScreen(&box); });

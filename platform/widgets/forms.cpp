@@ -6,7 +6,6 @@
 #include <QJsonDocument>
 #include <QMetaMethod>
 #include <QScrollArea>
-#include <QVBoxLayout>
 #include <QApplication>
 
 #include <algorithm>
@@ -119,6 +118,8 @@ bool ReadCommonProperty(const QString& where, QWidget* control, const QString& k
   else if (key == "Width") r.setWidth(IntOf(where, value));
   else if (key == "Height") r.setHeight(IntOf(where, value));
   else if (key == "TabOrder") tab_order = IntOf(where, value);
+  else if (key == "AccessibleName") control->setAccessibleName(StringOf(where, value));
+  else if (key == "AccessibleDescription") control->setAccessibleDescription(StringOf(where, value));
   else return false;
   control->setGeometry(r);
   return true;
@@ -127,19 +128,17 @@ bool ReadCommonProperty(const QString& where, QWidget* control, const QString& k
 }  // namespace
 
 TForm::TForm(QWidget* parent)
-    : QWidget(parent), scroll_(new QScrollArea(this)), client_(new QWidget) {
+    : QMainWindow(parent), scroll_(new QScrollArea(this)), client_(new QWidget) {
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setWidgetResizable(true);
   scroll_->setWidget(client_);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scroll_);
+  setCentralWidget(scroll_);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
   closing_ = true;
-  QWidget::closeEvent(event);
+  QMainWindow::closeEvent(event);
 }
 
 void TForm::ReadLayout(const QString& path) {
@@ -239,6 +238,7 @@ void TForm::ReadControl(const QJsonObject& control) {
   widget->setObjectName(name);
 
   int tab_order = std::numeric_limits<int>::max();
+  std::map<QString, QJsonArray> accessible_items;
   for (auto it = control.begin(); it != control.end(); ++it) {
     const QString& key = it.key();
     const QString where = Where(name, key);
@@ -253,8 +253,21 @@ void TForm::ReadControl(const QJsonObject& control) {
       QStringList items;
       for (const QJsonValue& item : it.value().toArray()) items << StringOf(where, item);
       group->SetItems(items);
+    } else if (group && (key == "ItemAccessibleNames" || key == "ItemAccessibleDescriptions")) {
+      if (!it.value().isArray()) Fail(where + ": a list was expected");
+      accessible_items[key] = it.value().toArray();
     } else {
       Fail(where + ": no such property");
+    }
+  }
+  // After the items exist, whatever the order of the properties.
+  for (const auto& [key, texts] : accessible_items) {
+    const QString where = Where(name, key);
+    if (texts.size() != group->Items().size()) Fail(where + ": one text per item was expected");
+    for (int i = 0; i < texts.size(); ++i) {
+      const QString text = StringOf(where, texts[i]);
+      if (key == "ItemAccessibleNames") group->Items()[i]->setAccessibleName(text);
+      else group->Items()[i]->setAccessibleDescription(text);
     }
   }
   tab_chain_.emplace_back(tab_order, widget);

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QMainWindow>
 #include <QWidget>
 
 #include <utility>
@@ -23,8 +24,9 @@ class QScrollArea;
 // that name of the window class: (QObject*) for OnChange and OnExit,
 // (QObject*, char&) for OnKeyPress. A control is stored in the window's
 // property of the same name, when there is one. The controls scroll when the
-// client area is smaller than they need.
-class TForm : public QWidget {
+// client area is smaller than they need. A main window, so that the desktop
+// and screen readers see it as an application's frame.
+class TForm : public QMainWindow {
   Q_OBJECT
 
  public:
