@@ -3,5 +3,4 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$ROOT/scripts/setup.sh"
-program="${BUILD_DIR:-$ROOT/build}/app/cpfcnpj"
-exec "$program"
+exec "$ROOT/build/app/cpfcnpj"

@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test; exits non-zero on any failure.
+#   1. the default build: unit, window and end-to-end tests;
+#   2. the sanitize preset: the core's tests under ASan and UBSan, and a few
+#      seconds of each fuzz target.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$ROOT/scripts/setup.sh"
-ctest --test-dir "${BUILD_DIR:-$ROOT/build}" --output-on-failure -j"$(nproc)"
+cd "$ROOT"
+ctest --preset default -j"$(nproc)"
+cmake --preset sanitize
+cmake --build --preset sanitize -j"$(nproc)"
+ctest --preset sanitize -j"$(nproc)"

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (those that are missing),
-# then configures and builds into build/. Used by run.sh and test.sh.
+# Installs the Debian packages the build and the tests need (those that are
+# missing), then configures and builds the default preset into build/.
+# Used by run.sh and test.sh.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(
   cmake g++ make pkg-config
   libgtest-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+  clang libclang-rt-14-dev
   xvfb openbox xdotool wmctrl x11-utils imagemagick
   dbus python3-pyatspi at-spi2-core
 )
@@ -28,5 +29,6 @@ if ((${#missing[@]})); then
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+cd "$ROOT"
+cmake --preset default
+cmake --build --preset default -j"$(nproc)"

@@ -1,6 +1,12 @@
 #include "platform/widgets/application.h"
 
 #include <QFileInfo>
+#include <QList>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <tuple>
 #include <QIcon>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -17,6 +23,27 @@ TApplication* Application = nullptr;
 namespace {
 
 constexpr int kMaxTitleLength = 255;
+
+QtMessageHandler previous_handler = nullptr;
+QByteArray program_name;
+QList<std::tuple<QtMsgType, QByteArray, QString>> held_messages;
+
+void DescribeNoDisplay(const char* why) {
+  std::fprintf(stderr, "%s: %s\n", program_name.constData(), why);
+  std::fflush(stderr);
+}
+
+void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray why = display.isEmpty()
+                               ? QByteArray("the display cannot be opened, so the window cannot be shown")
+                               : "the display " + display + " cannot be opened, so the window cannot be shown";
+    DescribeNoDisplay(why.constData());
+    std::_Exit(1);
+  }
+  held_messages.append({type, QByteArray(context.category ? context.category : ""), text});
+}
 constexpr char kMainIcon[] = ":/MAINICON";
 
 }  // namespace
@@ -33,7 +60,34 @@ QString ApplicationTitleFromPath(const QString& path) {
   return title;
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+namespace {
+
+// Runs before the Qt application is made. Holds back the platform's own
+// messages while it is being made, and passes them on once that has worked.
+int& GuardDisplay(int& argc, char** argv) {
+  program_name = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")).fileName().toLocal8Bit();
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    DescribeNoDisplay("no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set)");
+    std::exit(1);
+  }
+  previous_handler = qInstallMessageHandler(HoldWhileStarting);
+  return argc;
+}
+
+void Started() {
+  qInstallMessageHandler(previous_handler);
+  for (const auto& [type, category, text] : held_messages) {
+    const QMessageLogContext context(nullptr, 0, nullptr, category.constData());
+    qt_message_output(type, context, text);
+  }
+  held_messages.clear();
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(GuardDisplay(argc, argv), argv) {
+  Started();
   Application = this;
   title_ = ApplicationTitleFromPath(applicationFilePath());
   setWindowIcon(QIcon(kMainIcon));

@@ -21,6 +21,9 @@ class TForm;
 // MAINICON, the message boxes and the default error report, and raises the
 // exit event of an edit box when the focus passes from it to another control
 // of the same window.
+//
+// Without a display to open, it prints one line and ends the process with
+// status 1, where Qt would abort with a core dump.
 class TApplication : public QApplication {
   Q_OBJECT
 
