@@ -7,6 +7,13 @@
 
 TForm1* Form1 = nullptr;
 
+// The program's icon, linked in as data so that no image loader runs at
+// start-up.
+namespace {
+#include "app/MAINICON.xpm"
+}  // namespace
+const char* const* const kMainIcon = MAINICON;
+
 const QString TForm1::kLayout = QStringLiteral(":/app/Unit1.json");
 
 TForm1::TForm1(const QString& layout) {

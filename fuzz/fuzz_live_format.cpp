@@ -1,7 +1,10 @@
 // The live formatting's chain of nested runs on the in-memory field: any
 // starting text, kind and edit. The chain must end, the field must never
 // hold an end character, and with a kind selected and a non-empty text the
-// caret must end after the last character. Prints each new deepest chain.
+// caret must end after the last character. Prints each new deepest chain:
+// the most runs that one edit (one typed character, a paste, a deletion)
+// caused.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -34,26 +37,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   field.caret = field.text.empty() ? 0 : data[2] % (field.text.size() + 1);
   field.selection = data[3] % (field.text.size() - field.caret + 1);
 
+  std::size_t chain = 0;
+  auto edit = [&](auto&& change) {
+    const std::size_t before = field.changes.size();
+    change();
+    chain = std::max(chain, field.changes.size() - before);
+  };
   switch (data[1] % 4) {
     case 0:
-      for (char c : input) field.Type(c);
+      for (char c : input) edit([&] { field.Type(c); });
       break;
     case 1:
-      field.Paste(input);
+      edit([&] { field.Paste(input); });
       break;
     case 2:
-      field.Backspace();
+      edit([&] { field.Backspace(); });
       break;
     default:
-      field.Delete();
+      edit([&] { field.Delete(); });
   }
 
   if (field.text.find('\0') != std::string::npos) Fail("the field holds an end character");
   const bool formats = (field.kind == kFisica || field.kind == kJuridica) && !field.text.empty();
   if (formats && !field.changes.empty() && field.caret != field.text.size())
     Fail("the caret is not at the end of the text");
-  if (field.changes.size() > deepest) {
-    deepest = field.changes.size();
+  if (chain > deepest) {
+    deepest = chain;
     std::fprintf(stderr, "deepest chain so far: %zu runs, ending in \"%s\"\n", deepest,
                  field.text.c_str());
   }

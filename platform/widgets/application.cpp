@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <tuple>
 #include <QIcon>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QMouseEvent>
 
@@ -44,7 +45,6 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
   }
   held_messages.append({type, QByteArray(context.category ? context.category : ""), text});
 }
-constexpr char kMainIcon[] = ":/MAINICON";
 
 }  // namespace
 
@@ -90,7 +90,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(GuardDisplay(a
   Started();
   Application = this;
   title_ = ApplicationTitleFromPath(applicationFilePath());
-  setWindowIcon(QIcon(kMainIcon));
+  setWindowIcon(QIcon(QPixmap(kMainIcon)));
   connect(this, &QApplication::focusChanged, this, &TApplication::OnFocusChanged);
   installEventFilter(this);
 }

@@ -11,6 +11,9 @@
 
 class TForm;
 
+// MAINICON, the application's icon as XPM data; the program defines it.
+extern const char* const* const kMainIcon;
+
 // The title the application takes from its program file: the name without
 // its folder (everything up to the last "/"), cut at its first ".", every
 // character after the first in lower case; at most 255 characters.
