@@ -309,6 +309,12 @@ def scenes(desktop, program_path, log):
     poll("the outer geometry 192, 114, 375 x 123",
          lambda: program.outer_geometry() == (192, 114, 375, 123))
     expect("the caption", program.frame.name, CAPTION)
+    entry = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "desktop",
+                         "cpfcnpj.desktop")
+    wm_class = [line.split("=", 1)[1].strip() for line in open(entry, encoding="utf-8")
+                if line.startswith("StartupWMClass=")]
+    expect("WM_CLASS", run("xprop", "-id", program.window_id(), "WM_CLASS", env=desktop.env).strip(),
+           f'WM_CLASS(STRING) = "{wm_class[0]}", "{wm_class[0]}"')
     program.wait_focus(program.edit2)
     expect("Edit1", text_of(program.edit1), "")
     expect("Edit2", text_of(program.edit2), "")

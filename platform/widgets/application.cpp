@@ -1,7 +1,10 @@
 #include "platform/widgets/application.h"
 
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QList>
+#include <QLocale>
+#include <QTranslator>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -75,6 +78,18 @@ int& GuardDisplay(int& argc, char** argv) {
   return argc;
 }
 
+// Qt's own texts, such as an edit box's context menu and the standard
+// buttons, in the desktop's language. English needs no translation.
+void LoadPlatformTranslations(QCoreApplication* application) {
+  const QLocale locale;
+  if (locale.language() == QLocale::English || locale.language() == QLocale::C) return;
+  auto* translator = new QTranslator(application);
+  if (translator->load(locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+  else
+    delete translator;
+}
+
 void Started() {
   qInstallMessageHandler(previous_handler);
   for (const auto& [type, category, text] : held_messages) {
@@ -89,6 +104,7 @@ void Started() {
 TApplication::TApplication(int& argc, char** argv) : QApplication(GuardDisplay(argc, argv), argv) {
   Started();
   Application = this;
+  LoadPlatformTranslations(this);
   title_ = ApplicationTitleFromPath(applicationFilePath());
   setWindowIcon(QIcon(QPixmap(kMainIcon)));
   connect(this, &QApplication::focusChanged, this, &TApplication::OnFocusChanged);

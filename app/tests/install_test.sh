@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# cmake --install into a fresh prefix: the program, a valid desktop entry
+# that names the installed program and icon, the icons in the hicolor theme
+# (the PNG at 32 x 32), the manual page.
+set -u
+cmake="$1" build="$2"
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail=0
+check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; fail=1; fi; }
+
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL cmake --install"; exit 1; }
+entry="$prefix/share/applications/cpfcnpj.desktop"
+key() { sed -n "s/^$1=//p" "$entry" | head -n 1; }
+
+check "the program is in bin/" '[ -x "$prefix/bin/cpfcnpj" ]'
+check "the desktop entry passes desktop-file-validate" 'desktop-file-validate "$entry"'
+check "Exec names the installed program" '[ -x "$prefix/bin/$(key Exec)" ]'
+check "Icon names the installed icons" \
+  '[ -f "$prefix/share/icons/hicolor/32x32/apps/$(key Icon).png" ] && [ -f "$prefix/share/icons/hicolor/scalable/apps/$(key Icon).svg" ]'
+check "the PNG icon is 32 x 32" \
+  '[ "$(identify -format %wx%h "$prefix/share/icons/hicolor/32x32/apps/cpfcnpj.png")" = 32x32 ]'
+check "the SVG icon is SVG" 'grep -q "<svg" "$prefix/share/icons/hicolor/scalable/apps/cpfcnpj.svg"'
+check "StartupWMClass is the window class the program sets" '[ "$(key StartupWMClass)" = cpfcnpj ]'
+check "Name and Comment are Portuguese" '[ "$(key Name)" = "CPF e CNPJ" ] && key Comment | grep -q "dígitos verificadores"'
+check "the manual page is compressed" 'gzip -t "$prefix/share/man/man1/cpfcnpj.1.gz"'
+exit $fail
