@@ -14,6 +14,7 @@ Usage: dbus-run-session -- /usr/bin/python3 e2e_test.py --program PATH --shots D
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -472,6 +473,9 @@ def main():
         return 2
 
     started = time.monotonic()
+    # A test runner that gives up on the test sends SIGTERM: stop what was
+    # started all the same.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("e2e: stopped by SIGTERM"))
 
     def log(scene):
         print(f"[{time.monotonic() - started:6.2f}s] {scene}", flush=True)
