@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -84,6 +85,7 @@ class WindowTest : public QObject {
   void keystrokes();
   void pasteShortcutRefusedContextMenuPasteAccepted();
   void userChangesAreKeptToTheCodePage();
+  void inputMethodTextIsTyped();
   void exitOutcomes_data();
   void exitOutcomes();
   void resetEndState();
@@ -101,11 +103,28 @@ class WindowTest : public QObject {
 
   int exits_ = 0;
   QStringList changes_;
+  // Closes a message box no test expected, so that the test fails instead
+  // of waiting on it: one still open a second after it was first seen.
+  QTimer box_guard_;
+  QPointer<QMessageBox> seen_box_;
+  int unexpected_boxes_ = 0;
 };
 
 void WindowTest::init() {
   exits_ = 0;
   changes_.clear();
+  unexpected_boxes_ = 0;
+  box_guard_.disconnect();
+  connect(&box_guard_, &QTimer::timeout, this, [this] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box && box == seen_box_) {
+      ++unexpected_boxes_;
+      qWarning() << "an unexpected message box:" << box->text();
+      box->reject();
+    }
+    seen_box_ = box;
+  });
+  box_guard_.start(1000);
   Application->CreateForm(Form1);
   auto exit = Form1->Edit1->OnExit;
   Form1->Edit1->OnExit = [this, exit](QObject* sender) {
@@ -123,8 +142,10 @@ void WindowTest::init() {
 }
 
 void WindowTest::cleanup() {
+  box_guard_.stop();
   delete Form1;
   Form1 = nullptr;
+  QCOMPARE(unexpected_boxes_, 0);
 }
 
 void WindowTest::Prepare(int kind, const QString& text) {
@@ -371,6 +392,24 @@ void WindowTest::userChangesAreKeptToTheCodePage() {
   QCOMPARE(Form1->Edit1->text(), QString("129?"));
   QCOMPARE(changes_, QStringList{"129?"});
   QCOMPARE(Form1->Edit1->Text(), std::string("129?"));
+}
+
+// Text an input method commits goes through the filter one character at a
+// time, like typed characters.
+void WindowTest::inputMethodTextIsTyped() {
+  Focus(Form1->Edit1);
+  Prepare(0, "123");
+  Form1->Edit1->setCursorPosition(3);
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("4a5.Ā6"));
+  QApplication::sendEvent(Form1->Edit1, &commit);
+  QCOMPARE(Form1->Edit1->text(), QString("123.456"));
+  QCOMPARE(Form1->Edit1->cursorPosition(), 7);
+
+  QInputMethodEvent other;  // Edit2 has no key-press handler, the code page still holds
+  other.setCommitString(QString::fromUtf8("aĀº"));
+  QApplication::sendEvent(Form1->Edit2, &other);
+  QCOMPARE(Form1->Edit2->text(), QString::fromUtf8("aº"));
 }
 
 void WindowTest::exitOutcomes_data() {
