@@ -1,24 +1,24 @@
 #include "platform/widgets/application.h"
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QList>
 #include <QLocale>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QTranslator>
 #include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
 #include <tuple>
-#include <QIcon>
-#include <QPixmap>
-#include <QMessageBox>
-#include <QMouseEvent>
 
-#include "platform/runtime/cp1252.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/text.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/cp1252_qstring.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/forms.h"
 
@@ -48,22 +48,6 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
   }
   held_messages.append({type, QByteArray(context.category ? context.category : ""), text});
 }
-
-}  // namespace
-
-QString ApplicationTitleFromPath(const QString& path) {
-  QString title = path.mid(path.lastIndexOf(u'/') + 1);
-  const qsizetype dot = title.indexOf(u'.');
-  if (dot >= 0) title.truncate(dot);
-  if (title.size() > 1) title = title.left(1) + title.mid(1).toLower();
-  if (title.size() > kMaxTitleLength) {
-    title.truncate(kMaxTitleLength);
-    if (title.back().isHighSurrogate()) title.chop(1);
-  }
-  return title;
-}
-
-namespace {
 
 // Runs before the Qt application is made. Holds back the platform's own
 // messages while it is being made, and passes them on once that has worked.
@@ -101,6 +85,18 @@ void Started() {
 
 }  // namespace
 
+QString ApplicationTitleFromPath(const QString& path) {
+  QString title = path.mid(path.lastIndexOf(u'/') + 1);
+  const qsizetype dot = title.indexOf(u'.');
+  if (dot >= 0) title.truncate(dot);
+  if (title.size() > 1) title = title.left(1) + title.mid(1).toLower();
+  if (title.size() > kMaxTitleLength) {
+    title.truncate(kMaxTitleLength);
+    if (title.back().isHighSurrogate()) title.chop(1);
+  }
+  return title;
+}
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(GuardDisplay(argc, argv), argv) {
   Started();
   Application = this;
@@ -117,12 +113,11 @@ TApplication::~TApplication() {
 }
 
 void TApplication::MessageBox(const std::string& text) {
-  ShowMessageBox(QString::fromStdU16String(DecodeCp1252(text)), title_, QMessageBox::NoIcon);
+  ShowMessageBox(FromCp1252(text), title_, QMessageBox::NoIcon);
 }
 
 void TApplication::ShowException(const std::string& message) {
-  ShowMessageBox(QString::fromStdU16String(DecodeCp1252(ErrorReportText(message))), title_,
-                 QMessageBox::Critical);
+  ShowMessageBox(FromCp1252(ErrorReportText(message)), title_, QMessageBox::Critical);
 }
 
 void TApplication::HandleException() {

@@ -7,6 +7,7 @@
 #include <QValidator>
 
 #include "platform/runtime/cp1252.h"
+#include "platform/widgets/cp1252_qstring.h"
 #include "platform/runtime/text.h"
 #include "platform/widgets/application.h"
 
@@ -16,12 +17,6 @@ constexpr char kBackspace = 8;
 constexpr int kCtrlBackspace = 127;
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
-
-QString FromCp1252(const std::string& bytes) {
-  return QString::fromStdU16String(DecodeCp1252(bytes));
-}
-
-std::string ToCp1252(const QString& text) { return EncodeCp1252(text.toStdU16String()); }
 
 int Cp1252CodeOf(char32_t code_point) {
   const std::optional<char> byte = Cp1252FromCodePoint(code_point);
