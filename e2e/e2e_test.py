@@ -212,10 +212,6 @@ class Program:
                 return window
         return None
 
-    def focused(self):
-        nodes = find_all(self.app, lambda a: has_state(a, pyatspi.STATE_FOCUSED))
-        return nodes[-1] if nodes else None
-
     def wait_focus(self, accessible):
         name = accessible.name
         poll(f"the focus in {name!r}", lambda: has_state(accessible, pyatspi.STATE_FOCUSED))

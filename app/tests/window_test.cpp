@@ -531,30 +531,27 @@ void WindowTest::tabOrderAndRadioRule() {
   auto press = [](Qt::Key key, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), key, m);
   };
+  struct Step {
+    Qt::Key key;
+    QWidget* focus;  // where the focus is afterwards
+  };
+  auto walk = [&](std::initializer_list<Step> steps) {
+    for (const Step& step : steps) {
+      press(step.key, step.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+      QCOMPARE(QApplication::focusWidget(), step.focus);
+    }
+  };
 
   QTRY_COMPARE(QApplication::focusWidget(), edit2);
-  press(Qt::Key_Tab);
-  QCOMPARE(QApplication::focusWidget(), edit1);
-  press(Qt::Key_Tab);
-  QCOMPARE(QApplication::focusWidget(), edit2);
-  press(Qt::Key_Backtab, Qt::ShiftModifier);
-  QCOMPARE(QApplication::focusWidget(), edit1);
-  press(Qt::Key_Backtab, Qt::ShiftModifier);
-  QCOMPARE(QApplication::focusWidget(), edit2);
+  walk({{Qt::Key_Tab, edit1}, {Qt::Key_Tab, edit2}, {Qt::Key_Backtab, edit1},
+        {Qt::Key_Backtab, edit2}});
 
   // A click on the blank right part of the item selects it.
   QTest::mouseClick(juridica, Qt::LeftButton, {}, QPoint(juridica->width() - 3, juridica->height() / 2));
   QCOMPARE(Form1->RadioGroup1->ItemIndex(), 1);
   QCOMPARE(QApplication::focusWidget(), juridica);
-  press(Qt::Key_Tab);
-  QCOMPARE(QApplication::focusWidget(), edit2);
-  press(Qt::Key_Tab);
-  QCOMPARE(QApplication::focusWidget(), edit1);
-  press(Qt::Key_Tab);
-  QCOMPARE(QApplication::focusWidget(), juridica);
-  press(Qt::Key_Backtab, Qt::ShiftModifier);
-  QCOMPARE(QApplication::focusWidget(), edit1);
-  press(Qt::Key_Tab);
+  walk({{Qt::Key_Tab, edit2}, {Qt::Key_Tab, edit1}, {Qt::Key_Tab, juridica},
+        {Qt::Key_Backtab, edit1}, {Qt::Key_Tab, juridica}});
 
   for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) {
     QCOMPARE(QApplication::focusWidget(), juridica);
@@ -566,10 +563,7 @@ void WindowTest::tabOrderAndRadioRule() {
   // Only the selected item is a tab stop.
   press(Qt::Key_Left);
   QCOMPARE(Form1->RadioGroup1->ItemIndex(), 0);
-  press(Qt::Key_Backtab, Qt::ShiftModifier);
-  QCOMPARE(QApplication::focusWidget(), edit1);
-  press(Qt::Key_Tab);
-  QCOMPARE(QApplication::focusWidget(), fisica);
+  walk({{Qt::Key_Backtab, edit1}, {Qt::Key_Tab, fisica}});
   QCOMPARE(exits_, 5);  // every Tab and Shift+Tab that left Edit1
 }
 

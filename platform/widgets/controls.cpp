@@ -255,10 +255,10 @@ void TRadioGroup::MoveFocus(QRadioButton* from, int step) {
 // Items fill the columns one after the other, top to bottom.
 void TRadioGroup::Arrange() {
   auto* grid = static_cast<QGridLayout*>(layout());
-  const int rows = static_cast<int>((items_.size() + columns_ - 1) / columns_);
+  const int rows = std::max(1, static_cast<int>((items_.size() + columns_ - 1) / columns_));
   for (int i = 0; i < items_.size(); ++i) {
     grid->removeWidget(items_[i]);
-    grid->addWidget(items_[i], i % std::max(rows, 1), i / std::max(rows, 1));
+    grid->addWidget(items_[i], i % rows, i / rows);
   }
   for (int c = 0; c < columns_; ++c) grid->setColumnStretch(c, 1);
 }
