@@ -15,8 +15,11 @@
 #include <memory>
 
 #include "app/Unit1.h"
+#include "entry/tests/keystroke_rows.h"
+#include "entry/tests/memory_field.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/widgets/application.h"
+#include "platform/widgets/cp1252_qstring.h"
 
 namespace {
 
@@ -77,6 +80,8 @@ class WindowTest : public QObject {
 
   void startState();
   void scrollsWhenSmall();
+  void editTable_data();
+  void editTable();
   void keystrokes_data();
   void keystrokes();
   void pasteShortcutRefusedContextMenuPasteAccepted();
@@ -189,11 +194,88 @@ void WindowTest::scrollsWhenSmall() {
   QCOMPARE(Form1->Edit1->geometry(), QRect(16, 64, 177, 21));  // controls keep their places
 }
 
+// The rows of the number field's edit table, each run on the in-memory
+// field and on the real edit box in turn: both must give the same text,
+// caret and number of change-event runs.
+void WindowTest::editTable_data() {
+  QTest::addColumn<int>("row");  // index into KeystrokeRows()
+  QTest::addColumn<bool>("real");
+  const std::vector<KeystrokeRow>& rows = KeystrokeRows();
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    for (bool real : {false, true}) {
+      const QByteArray tag = QByteArray(rows[i].tag) + (real ? " [TEdit]" : " [memory]");
+      QTest::newRow(tag.constData()) << i << real;
+    }
+  }
+}
+
+void WindowTest::editTable() {
+  QFETCH(int, row);
+  QFETCH(bool, real);
+  const KeystrokeRow& r = KeystrokeRows()[row];
+
+  QString text;
+  int caret = 0;
+  int selected = 0;
+  int runs = 0;
+  if (!real) {
+    MemoryField field;
+    field.Apply(r);
+    text = FromCp1252(field.text);
+    caret = static_cast<int>(field.caret);
+    selected = static_cast<int>(field.selection);
+    runs = static_cast<int>(field.changes.size());
+  } else {
+    TEdit* edit = Form1->Edit1;
+    Focus(edit);
+    Prepare(r.kind, FromCp1252(r.before));
+    if (r.selection > 0) {
+      edit->setSelection(static_cast<int>(r.caret + r.selection), -static_cast<int>(r.selection));
+    } else {
+      edit->setCursorPosition(static_cast<int>(r.caret));
+    }
+    switch (r.input) {
+      case KeystrokeRow::Input::kType: {
+        const auto code = static_cast<unsigned char>(r.chars.at(0));
+        if (code == '\r') {
+          QTest::keyClick(edit, Qt::Key_Return);
+        } else if (code == 0x1B) {
+          QTest::keyClick(edit, Qt::Key_Escape);
+        } else if (code >= 1 && code <= 26) {  // Ctrl+A to Ctrl+Z; Ctrl+H is a backspace
+          QTest::keyClick(edit, static_cast<Qt::Key>(Qt::Key_A + code - 1), Qt::ControlModifier);
+        } else {
+          QTest::keyClicks(edit, FromCp1252(r.chars));
+        }
+        break;
+      }
+      case KeystrokeRow::Input::kBackspace:
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        break;
+      case KeystrokeRow::Input::kDelete:
+        QTest::keyClick(edit, Qt::Key_Delete);
+        break;
+      case KeystrokeRow::Input::kPaste:
+        QGuiApplication::clipboard()->setText(FromCp1252(r.chars));
+        QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    }
+    text = edit->text();
+    caret = edit->cursorPosition();
+    selected = static_cast<int>(edit->selectedText().size());
+    runs = static_cast<int>(changes_.size());
+    QCOMPARE(exits_, 0);
+  }
+  QCOMPARE(text, FromCp1252(r.after));
+  QCOMPARE(caret, static_cast<int>(r.caret_after));
+  QCOMPARE(runs, r.runs);
+  QCOMPARE(selected, r.runs > 0 ? 0 : static_cast<int>(r.selection));
+}
+
+// Keys that only a real edit box has.
 void WindowTest::keystrokes_data() {
   QTest::addColumn<int>("kind");
   QTest::addColumn<QString>("before");
   QTest::addColumn<int>("caret");
-  QTest::addColumn<int>("selection");
   QTest::addColumn<QTestEventList>("keys");
   QTest::addColumn<QString>("after");
   QTest::addColumn<int>("caretAfter");
@@ -204,56 +286,17 @@ void WindowTest::keystrokes_data() {
     list.addKeyClick(k, m);
     return list;
   };
-  auto text = [](const QString& s) {
-    QTestEventList list;
-    list.addKeyClicks(s);
-    return list;
-  };
-  const auto ctrl = Qt::ControlModifier;
-  QTest::newRow("dot with the fourth digit") << 0 << "123" << 3 << 0 << key(Qt::Key_4) << "123.4" << 5 << 2;
-  QTest::newRow("digit past the mask") << 0 << "123.456.789-01" << 14 << 0 << key(Qt::Key_2)
+  QTest::newRow("arrows move the caret") << 0 << "123" << 3 << key(Qt::Key_Left) << "123" << 2 << 0;
+  QTest::newRow("Shift+Insert pastes") << 0 << "" << 0 << key(Qt::Key_Insert, Qt::ShiftModifier)
                                        << "123.456.789-01" << 14 << 2;
-  QTest::newRow("backspace at the end") << 0 << "123.4" << 5 << 0 << key(Qt::Key_Backspace) << "123."
-                                        << 4 << 1;
-  QTest::newRow("backspace over punctuation") << 0 << "123.456.789-01" << 4 << 0
-                                              << key(Qt::Key_Backspace) << "123.456.789-01" << 14 << 2;
-  QTest::newRow("chain of four") << 0 << "123.456.789-01" << 4 << 0 << key(Qt::Key_9)
-                                 << "123.945.67--89-" << 15 << 4;
-  QTest::newRow("replace a selected digit") << 0 << "123.456.789-01" << 4 << 1 << key(Qt::Key_9)
-                                            << "123.956.789-01" << 14 << 1;
-  QTest::newRow("replace everything") << 0 << "123.456.789-01" << 0 << 14 << key(Qt::Key_9) << "9"
-                                      << 1 << 1;
-  QTest::newRow("cnpj slash") << 1 << "12.345.678" << 10 << 0 << key(Qt::Key_9) << "12.345.678/9"
-                              << 12 << 2;
-  QTest::newRow("no kind: as typed") << -1 << "1234567890123" << 13 << 0 << key(Qt::Key_4)
-                                     << "12345678901234" << 14 << 1;
-  QTest::newRow("digits typed with no kind, formatted at the next change")
-      << 0 << "1234567890123" << 13 << 0 << key(Qt::Key_Backspace) << "123.456.789-01" << 14 << 3;
-  QTest::newRow("Ctrl+H is a backspace") << 0 << "123.4" << 5 << 0 << key(Qt::Key_H, ctrl) << "123."
-                                         << 4 << 1;
-  QTest::newRow("Delete is not filtered") << 0 << "123.456.789-01" << 4 << 0 << key(Qt::Key_Delete)
-                                          << "123.56..789-01" << 14 << 2;
-  QTest::newRow("letter refused") << 0 << "123" << 1 << 1 << text("a") << "123" << 1 << 0;
-  QTest::newRow("punctuation refused") << 0 << "123" << 3 << 0 << text(".-/ ") << "123" << 3 << 0;
-  QTest::newRow("ordinal refused") << 0 << "123" << 3 << 0 << text(QString::fromUtf8("º")) << "123"
-                                   << 3 << 0;
-  QTest::newRow("Ctrl+V refused") << 0 << "123" << 3 << 0 << key(Qt::Key_V, ctrl) << "123" << 3 << 0;
-  QTest::newRow("Ctrl+X refused") << 0 << "123" << 0 << 3 << key(Qt::Key_X, ctrl) << "123" << 0 << 0;
-  QTest::newRow("Ctrl+Z refused") << 0 << "123" << 3 << 0 << key(Qt::Key_Z, ctrl) << "123" << 3 << 0;
-  QTest::newRow("Ctrl+A refused") << 0 << "123" << 1 << 0 << key(Qt::Key_A, ctrl) << "123" << 1 << 0;
-  QTest::newRow("Enter refused") << 0 << "123" << 3 << 0 << key(Qt::Key_Return) << "123" << 3 << 0;
-  QTest::newRow("Escape refused") << 0 << "123" << 3 << 0 << key(Qt::Key_Escape) << "123" << 3 << 0;
-  QTest::newRow("arrows move the caret") << 0 << "123" << 3 << 0 << key(Qt::Key_Left) << "123" << 2
-                                         << 0;
-  QTest::newRow("Shift+Insert pastes") << 0 << "" << 0 << 0 << key(Qt::Key_Insert, Qt::ShiftModifier)
-                                       << "123.456.789-01" << 14 << 2;
+  QTest::newRow("Ctrl+Backspace refused") << 0 << "123" << 3 << key(Qt::Key_Backspace, Qt::ControlModifier)
+                                          << "123" << 3 << 0;
 }
 
 void WindowTest::keystrokes() {
   QFETCH(int, kind);
   QFETCH(QString, before);
   QFETCH(int, caret);
-  QFETCH(int, selection);
   QFETCH(QTestEventList, keys);
   QFETCH(QString, after);
   QFETCH(int, caretAfter);
@@ -262,14 +305,12 @@ void WindowTest::keystrokes() {
   QGuiApplication::clipboard()->setText("123456789012345");
   Focus(Form1->Edit1);
   Prepare(kind, before);
-  Form1->Edit1->setSelection(caret + selection, -selection);
-  if (selection == 0) Form1->Edit1->setCursorPosition(caret);
+  Form1->Edit1->setCursorPosition(caret);
   keys.simulate(Form1->Edit1);
 
   QCOMPARE(Form1->Edit1->text(), after);
   QCOMPARE(Form1->Edit1->cursorPosition(), caretAfter);
   QCOMPARE(changes_.size(), changes);
-  if (changes == 0 && selection > 0) QCOMPARE(Form1->Edit1->selectedText().size(), selection);
   QCOMPARE(exits_, 0);
 }
 

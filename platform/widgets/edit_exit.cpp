@@ -4,7 +4,6 @@
 
 #include "platform/widgets/edit.h"
 #include "platform/widgets/error_report.h"
-#include "platform/widgets/forms.h"
 
 EditExitEvents::EditExitEvents(QApplication* application) : QObject(application) {
   connect(application, &QApplication::focusChanged, this, &EditExitEvents::OnFocusChanged);
@@ -13,6 +12,5 @@ EditExitEvents::EditExitEvents(QApplication* application) : QObject(application)
 void EditExitEvents::OnFocusChanged(QWidget* old, QWidget* now) {
   auto* edit = qobject_cast<TEdit*>(old);
   if (!edit || !edit->OnExit || !now || now->window() != edit->window()) return;
-  if (auto* form = qobject_cast<TForm*>(edit->window()); form && form->Closing()) return;
   Dispatch([edit] { edit->OnExit(edit); });
 }

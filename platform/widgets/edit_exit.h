@@ -7,8 +7,9 @@ class QWidget;
 
 // Raises the exit event (OnExit) of a TEdit when the keyboard focus passes
 // from it to another control of the same window, after that control has
-// received the focus. A move to another application, a popup menu, a
-// message box, or a window that is closing raises nothing. The handler runs
+// received the focus. A move to another application, a popup menu or a
+// message box raises nothing, and neither does closing the window, which
+// takes the focus to no control. The handler runs
 // inside Dispatch. Made once, by the application object, which owns it.
 class EditExitEvents : public QObject {
  public:

@@ -1,6 +1,5 @@
 #include "platform/widgets/forms.h"
 
-#include <QCloseEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -135,11 +134,6 @@ TForm::TForm(QWidget* parent)
   scroll_->setWidgetResizable(true);
   scroll_->setWidget(client_);
   setCentralWidget(scroll_);
-}
-
-void TForm::closeEvent(QCloseEvent* event) {
-  closing_ = true;
-  QMainWindow::closeEvent(event);
 }
 
 void TForm::ReadLayout(const QString& path) {
