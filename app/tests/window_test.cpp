@@ -86,6 +86,11 @@ class WindowTest : public QObject {
   void keystrokes();
   void pasteShortcutRefusedContextMenuPasteAccepted();
   void userChangesAreKeptToTheCodePage();
+  void pasteCaretThroughReplacedCharacters_data();
+  void pasteCaretThroughReplacedCharacters();
+  void keysWithoutACharacterTypeNothing_data();
+  void keysWithoutACharacterTypeNothing();
+  void typedCharacterOutsideTheCodePageIsAQuestionMark();
   void inputMethodTextIsTyped();
   void exitOutcomes_data();
   void exitOutcomes();
@@ -104,6 +109,7 @@ class WindowTest : public QObject {
 
   int exits_ = 0;
   QStringList changes_;
+  QList<int> keys_;  // the characters Edit1's key-press handler saw
   // Closes a message box no test expected, so that the test fails instead
   // of waiting on it: one still open a second after it was first seen.
   QTimer box_guard_;
@@ -114,6 +120,7 @@ class WindowTest : public QObject {
 void WindowTest::init() {
   exits_ = 0;
   changes_.clear();
+  keys_.clear();
   unexpected_boxes_ = 0;
   box_guard_.disconnect();
   connect(&box_guard_, &QTimer::timeout, this, [this] {
@@ -131,6 +138,11 @@ void WindowTest::init() {
   Form1->Edit1->OnExit = [this, exit](QObject* sender) {
     ++exits_;
     exit(sender);
+  };
+  auto key_press = Form1->Edit1->OnKeyPress;
+  Form1->Edit1->OnKeyPress = [this, key_press](QObject* sender, char& key) {
+    keys_ << static_cast<unsigned char>(key);
+    key_press(sender, key);
   };
   auto change = Form1->Edit1->OnChange;
   Form1->Edit1->OnChange = [this, change](QObject* sender) {
@@ -382,7 +394,100 @@ void WindowTest::inputMethodTextIsTyped() {
   QInputMethodEvent other;  // Edit2 has no key-press handler, the code page still holds
   other.setCommitString(QString::fromUtf8("aĀº"));
   QApplication::sendEvent(Form1->Edit2, &other);
-  QCOMPARE(Form1->Edit2->text(), QString::fromUtf8("aº"));
+  QCOMPARE(Form1->Edit2->text(), QString::fromUtf8("a?º"));  // as typed: "?" outside the code page
+}
+
+// Pasted characters outside the code page become "?": the caret stays after
+// the character it stood after, one beyond the BMP (two UTF-16 units)
+// included.
+void WindowTest::pasteCaretThroughReplacedCharacters_data() {
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<int>("caret");
+  QTest::addColumn<QString>("clip");
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<int>("caretAfter");
+  QTest::newRow("emoji inside") << "xy" << 1 << QString::fromUtf8("😀") << "x?y" << 2;
+  QTest::newRow("two emoji and letters") << "xy" << 1 << QString::fromUtf8("a😀b😀") << "xa?b?y" << 5;
+  QTest::newRow("emoji at the end") << "xy" << 2 << QString::fromUtf8("😀😀") << "xy??" << 4;
+  QTest::newRow("Cyrillic inside") << "xy" << 1 << QString::fromUtf8("жж") << "x??y" << 3;
+  QTest::newRow("combining mark") << "xy" << 1 << QString::fromUtf8("é") << "xe?y" << 3;
+  QTest::newRow("cut at an end character") << "xy" << 1 << QString("a") + QChar(0) + "b" << "xa" << 2;
+}
+
+void WindowTest::pasteCaretThroughReplacedCharacters() {
+  QFETCH(QString, before);
+  QFETCH(int, caret);
+  QFETCH(QString, clip);
+  QFETCH(QString, after);
+  QFETCH(int, caretAfter);
+  Focus(Form1->Edit2);
+  Form1->Edit2->setText(before);
+  Form1->Edit2->setCursorPosition(caret);
+  QGuiApplication::clipboard()->setText(clip);
+  Form1->Edit2->paste();
+  QCOMPARE(Form1->Edit2->text(), after);
+  QCOMPARE(Form1->Edit2->cursorPosition(), caretAfter);
+}
+
+// A key that types no character (an Alt combination among them) inserts
+// nothing into either box, and Edit1's key-press handler never sees it.
+void WindowTest::keysWithoutACharacterTypeNothing_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<QString>("text");
+  const int alt = Qt::AltModifier;
+  QTest::newRow("Alt+a") << int(Qt::Key_A) << alt << "a";
+  QTest::newRow("Alt+Shift+A") << int(Qt::Key_A) << int(alt | Qt::ShiftModifier) << "A";
+  QTest::newRow("Alt+.") << int(Qt::Key_Period) << alt << ".";
+  QTest::newRow("Alt+1") << int(Qt::Key_1) << alt << "1";
+  QTest::newRow("Alt+Shift+/") << int(Qt::Key_Question) << int(alt | Qt::ShiftModifier) << "?";
+  QTest::newRow("Ctrl+Alt+c") << int(Qt::Key_C) << int(Qt::ControlModifier | alt) << "c";
+  QTest::newRow("Meta+Alt+a") << int(Qt::Key_A) << int(Qt::MetaModifier | alt) << "a";
+  QTest::newRow("Ctrl+1") << int(Qt::Key_1) << int(Qt::ControlModifier) << "1";
+  QTest::newRow("Ctrl+Shift+1") << int(Qt::Key_Exclam) << int(Qt::ControlModifier | Qt::ShiftModifier) << "!";
+  QTest::newRow("Alt+keypad 5") << int(Qt::Key_5) << int(alt | Qt::KeypadModifier) << "5";
+  QTest::newRow("Delete with a text") << int(Qt::Key_Delete) << 0 << "\x7f";
+  QTest::newRow("Tab with a text") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << "\t";
+}
+
+void WindowTest::keysWithoutACharacterTypeNothing() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(QString, text);
+  for (TEdit* edit : {Form1->Edit2, Form1->Edit1}) {  // Edit1 last: leaving it would judge "12"
+    Focus(edit);
+    edit->setText("12");
+    edit->setCursorPosition(2);
+    keys_.clear();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), text);
+    QApplication::sendEvent(edit, &press);
+    QApplication::sendEvent(edit, &release);
+    QCOMPARE(edit->text(), QString("12"));
+    QCOMPARE(keys_, QList<int>{});
+  }
+}
+
+// A single-byte program receives a typed character outside its code page
+// as "?": Edit2 takes it, Edit1's filter refuses it.
+void WindowTest::typedCharacterOutsideTheCodePageIsAQuestionMark() {
+  auto type = [](QWidget* widget, const QString& text) {  // QTest types ASCII only
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+  };
+  Focus(Form1->Edit2);
+  for (const char* c : {"a", "ж", "😀"}) type(Form1->Edit2, QString::fromUtf8(c));
+  QCOMPARE(Form1->Edit2->text(), QString("a??"));
+  QCOMPARE(Form1->Edit2->cursorPosition(), 3);
+
+  Focus(Form1->Edit1);
+  Prepare(0, "12");
+  Form1->Edit1->setCursorPosition(2);
+  keys_.clear();
+  type(Form1->Edit1, QString::fromUtf8("ж"));
+  QCOMPARE(Form1->Edit1->text(), QString("12"));
+  QCOMPARE(keys_, QList<int>{'?'});
+  QCOMPARE(changes_.size(), 0);
 }
 
 void WindowTest::exitOutcomes_data() {

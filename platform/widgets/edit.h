@@ -14,6 +14,9 @@ using TKeyPressEvent = std::function<void(QObject* Sender, char& Key)>;
 //   OnKeyPress runs for every typed character before the box acts on it (also
 //   for each character an input method commits); when it throws, the
 //   character is refused and text, caret and selection stay as they were.
+//   A typed character enters the box by no other way: a key that types none
+//   (TypedCharsOf), such as an Alt combination, inserts nothing. A typed
+//   character outside the code page reaches OnKeyPress as "?".
 //   OnChange runs after every change of the text, whatever made it, and
 //   before the change that caused it returns; never for an equal text.
 //   OnExit runs when the focus passes to another control of the same window
