@@ -97,6 +97,11 @@ class WindowTest : public QObject {
   void resetEndState();
   void noExitForContextMenuOrClose();
   void pressThatEndedDuringABoxIsDropped();
+  void droppedPressLeavesNoTabStop_data();
+  void droppedPressLeavesNoTabStop();
+  void rightPressThatEndedDuringABoxOpensNoMenu();
+  void controlMovedToGetsNoEnterWhenTheFocusIsTakenBack_data();
+  void controlMovedToGetsNoEnterWhenTheFocusIsTakenBack();
   void tabOrderAndRadioRule();
   void autoSelect();
   void badLayout_data();
@@ -599,6 +604,116 @@ void WindowTest::pressThatEndedDuringABoxIsDropped() {
   QVERIFY(!juridica->isDown());
   QCOMPARE(Form1->RadioGroup1->ItemIndex(), 0);
   QCOMPARE(Form1->Edit1->text(), QString());
+}
+
+// A press on a radio item that left Edit1 into a message box gives the item
+// the focus for a moment; that must not leave the item a tab stop. Tab and
+// Shift+Tab then reach only the selected item, or no item while none is.
+void WindowTest::droppedPressLeavesNoTabStop_data() {
+  QTest::addColumn<int>("kind");     // selected before the press
+  QTest::addColumn<int>("pressed");  // the item pressed
+  QTest::addColumn<QList<int>>("walk");  // where Tab, Tab, Tab, Shift+Tab, Shift+Tab, Shift+Tab go:
+                                         // 0/1 an item, 2 Edit2, 3 Edit1
+  QTest::newRow("no kind, FISICA pressed") << -1 << 0 << QList<int>{2, 3, 2, 3, 2, 3};
+  QTest::newRow("no kind, JURIDICA pressed") << -1 << 1 << QList<int>{2, 3, 2, 3, 2, 3};
+  QTest::newRow("FISICA selected, JURIDICA pressed") << 0 << 1 << QList<int>{0, 2, 3, 2, 0, 3};
+  QTest::newRow("JURIDICA selected, FISICA pressed") << 1 << 0 << QList<int>{1, 2, 3, 2, 1, 3};
+}
+
+void WindowTest::droppedPressLeavesNoTabStop() {
+  QFETCH(int, kind);
+  QFETCH(int, pressed);
+  QFETCH(QList<int>, walk);
+  const QList<QWidget*> targets = {Form1->RadioGroup1->Items()[0], Form1->RadioGroup1->Items()[1],
+                                   Form1->Edit2, Form1->Edit1};
+  QRadioButton* item = Form1->RadioGroup1->Items()[pressed];
+  Focus(Form1->Edit1);
+  Prepare(kind, "1234");  // the general message for either kind
+  BoxCloser closer;
+  closer.before_close = [item] { QTest::mouseRelease(item, Qt::LeftButton); };
+  QTest::mousePress(item, Qt::LeftButton);
+  QCOMPARE(closer.seen.size(), 1);
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->Edit1));
+  QCOMPARE(Form1->RadioGroup1->ItemIndex(), kind);
+  const Qt::Key keys[] = {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Backtab};
+  for (int i = 0; i < walk.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), keys[i],
+                    keys[i] == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), targets[walk[i]]);
+  }
+  QCOMPARE(closer.seen.size(), 1);  // Edit1 is empty from the reset on
+}
+
+// A mouse event as the window system delivers it, through the window: Qt
+// makes a right press's context-menu request only on that path.
+void WindowMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button) {
+  static Qt::MouseButtons buttons;
+  QWindow* window = widget->window()->windowHandle();
+  const QPointF global = widget->mapToGlobal(widget->rect().center());
+  buttons.setFlag(button, type == QEvent::MouseButtonPress);
+  static int timestamp = 0;
+  timestamp += 1000;  // never a double click
+  qt_handleMouseEvent(window, window->mapFromGlobal(global), global, buttons, button, type, Qt::NoModifier,
+                      timestamp);
+}
+
+// A right press on Edit2 that leaves Edit1 into a message box, released
+// while the box is open: no context menu afterwards, the focus in Edit1.
+void WindowTest::rightPressThatEndedDuringABoxOpensNoMenu() {
+  Focus(Form1->Edit1);
+  Prepare(0, "1234");
+  BoxCloser closer;
+  TEdit* edit2 = Form1->Edit2;
+  closer.before_close = [edit2] { WindowMouse(edit2, QEvent::MouseButtonRelease, Qt::RightButton); };
+  bool menu = false;
+  QTimer watch;  // a context menu runs its own loop: note it and close it
+  connect(&watch, &QTimer::timeout, [&menu] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      menu = true;
+      popup->close();
+    }
+  });
+  watch.start(5);
+  WindowMouse(edit2, QEvent::MouseButtonPress, Qt::RightButton);
+  QCOMPARE(closer.seen.size(), 1);
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->Edit1));
+  QTest::qWait(50);
+  QVERIFY(!menu);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->Edit1));
+
+  // A right click that opens no box still opens the menu.
+  WindowMouse(Form1->Edit1, QEvent::MouseButtonPress, Qt::RightButton);
+  WindowMouse(Form1->Edit1, QEvent::MouseButtonRelease, Qt::RightButton);
+  QTRY_VERIFY(menu);
+}
+
+// Edit2 selects its text when Shift+Tab brings the focus to it, but only after
+// Edit1's exit event, and not at all when that event takes the focus back.
+void WindowTest::controlMovedToGetsNoEnterWhenTheFocusIsTakenBack_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("focusBack");
+  QTest::newRow("general message: the focus comes back") << 0 << "1234" << true;
+  QTest::newRow("check-digit message: the focus goes on") << 0 << "123.456.789-00" << false;
+  QTest::newRow("no message") << 0 << "123.456.789-09" << false;
+}
+
+void WindowTest::controlMovedToGetsNoEnterWhenTheFocusIsTakenBack() {
+  QFETCH(int, kind);
+  QFETCH(QString, text);
+  QFETCH(bool, focusBack);
+  Form1->Edit2->setText("abc");
+  Focus(Form1->Edit1);
+  Prepare(kind, text);
+  BoxCloser closer;
+  QString selected_while_open = "not seen";
+  TEdit* edit2 = Form1->Edit2;
+  closer.before_close = [&selected_while_open, edit2] { selected_while_open = edit2->selectedText(); };
+  QTest::keyClick(Form1->Edit1, Qt::Key_Backtab, Qt::ShiftModifier);
+  QTRY_COMPARE(QApplication::focusWidget(),
+               focusBack ? static_cast<QWidget*>(Form1->Edit1) : static_cast<QWidget*>(Form1->Edit2));
+  if (!closer.seen.isEmpty()) QCOMPARE(selected_while_open, QString());
+  QCOMPARE(Form1->Edit2->selectedText(), focusBack ? QString() : QString("abc"));
 }
 
 void WindowTest::tabOrderAndRadioRule() {

@@ -120,10 +120,18 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
   QLineEdit::inputMethodEvent(&filtered);
 }
 
+// Qt's edit box selects its text as it gets the focus by Tab; here that
+// waits for Enter, so that it is left undone when the exit event of the
+// control the focus came from takes the focus back.
 void TEdit::focusInEvent(QFocusEvent* event) {
-  QLineEdit::focusInEvent(event);
-  const Qt::FocusReason reason = event->reason();
-  if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
+  focus_reason_ = event->reason();
+  QFocusEvent plain(event->type(), Qt::OtherFocusReason);
+  QLineEdit::focusInEvent(&plain);
+}
+
+void TEdit::Enter(Qt::FocusReason reason) {
+  // The window's focus control, also while a message box has the focus.
+  if (window()->focusWidget() == this && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
       reason != Qt::ActiveWindowFocusReason)
     selectAll();
 }
