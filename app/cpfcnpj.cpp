@@ -1,10 +1,12 @@
 #include <cstdio>
 
 #include "app/Unit1.h"
+#include "app/command_line.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/widgets/application.h"
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
   TApplication application(argc, argv);
   try {
     application.CreateForm(Form1);
