@@ -12,13 +12,21 @@ trap 'rm -rf "$work"' EXIT
 fail=0
 check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; fail=1; fi; }
 
-# The source as a release holds it: the files git knows of, not build trees.
+# The source as a release holds it: the files git knows of (or, outside a
+# git checkout, everything but build trees), not what a build left behind.
+sources() {
+  if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$source" ls-files -z --cached --others --exclude-standard
+  else
+    (cd "$source" && find . -path ./.git -prune -o -path './build*' -prune -o -path './obj-*' -prune \
+       -o ! -type d -print0)
+  fi
+}
 # copy DIR TAR-OPTION...: the source into DIR/cpfcnpj-<version>.
 copy() {
   local dir="$1/cpfcnpj-$version"; shift
   mkdir -p "$dir"
-  (cd "$source" && git ls-files -z --cached --others --exclude-standard |
-     xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
+  sources | (cd "$source" && xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
      tar --null -T - -cf -) | tar -C "$dir" "$@" -xf - || return 1
 }
 copy "$work/first" || { echo "FAIL copying the source"; exit 1; }
@@ -45,7 +53,8 @@ done
 
 echo "lintian --pedantic --display-info on the source and binary packages:"
 lintian --pedantic --display-info --fail-on error,warning "$work"/first/*.changes
-check "lintian finds no error or warning" '[ $? -eq 0 ]'
+status=$?
+check "lintian finds no error or warning" '[ "$status" -eq 0 ]'
 
 depends=$(dpkg-deb -f "$deb" Depends) recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Depends: $depends"
@@ -71,7 +80,8 @@ if ! readelf -n "$start_file" | grep -q 'x86 feature: IBT, SHSTK'; then
 fi
 echo "hardening-check ${cfi[*]}:"
 hardening-check "${cfi[@]}" "$tree/usr/bin/cpfcnpj"
-check "hardening-check passes" '[ $? -eq 0 ]'
+status=$?
+check "hardening-check passes" '[ "$status" -eq 0 ]'
 check "the program has no RUNPATH or RPATH" \
   '! readelf -d "$tree/usr/bin/cpfcnpj" | grep -Eq "\((RUNPATH|RPATH)\)"'
 exit $fail
