@@ -7,19 +7,13 @@
 
 TForm1* Form1 = nullptr;
 
-// The program's icon, linked in as data so that no image loader runs at
-// start-up.
-namespace {
-#include "app/MAINICON.xpm"
-}  // namespace
-const char* const* const kMainIcon = MAINICON;
-
 const QString TForm1::kLayout = QStringLiteral(":/app/Unit1.json");
 
 TForm1::TForm1(const QString& layout) {
   ReadLayout(layout);
-  if (!Edit1 || !RadioGroup1 || !Edit2)
-    throw EReadError(layout.toStdString() + ": Edit1, RadioGroup1 and Edit2 are required");
+  Edit1 = Control<TEdit>("Edit1");
+  RadioGroup1 = Control<TRadioGroup>("RadioGroup1");
+  Edit2 = Control<TEdit>("Edit2");
 }
 
 void TForm1::Edit1Change(QObject*) { LiveFormat(*this); }

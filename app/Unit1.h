@@ -6,20 +6,19 @@
 #include <string>
 
 #include "entry/live_format.h"
-#include "platform/widgets/controls.h"
+#include "platform/widgets/edit.h"
 #include "platform/widgets/forms.h"
+#include "platform/widgets/radio_group.h"
 
 // The main window: the person-kind selector, the number field and a second
 // edit box. Its layout (Unit1.json) binds the number field's events to the
 // handlers below by name.
 class TForm1 : public TForm, private NumberEntry {
   Q_OBJECT
-  Q_PROPERTY(TEdit* Edit1 MEMBER Edit1)
-  Q_PROPERTY(TRadioGroup* RadioGroup1 MEMBER RadioGroup1)
-  Q_PROPERTY(TEdit* Edit2 MEMBER Edit2)
 
  public:
-  // Builds the window from `layout`; throws EReadError when it cannot.
+  // Builds the window from `layout`; throws EReadError when it cannot, or
+  // when it lacks one of the three controls.
   explicit TForm1(const QString& layout = kLayout);
 
   TEdit* Edit1 = nullptr;

@@ -5,9 +5,15 @@
 #include "platform/runtime/exceptions.h"
 #include "platform/widgets/application.h"
 
+namespace {
+// The program's icon, linked in as data so that no image loader runs at
+// start-up.
+#include "app/MAINICON.xpm"
+}  // namespace
+
 int main(int argc, char** argv) {
   if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
-  TApplication application(argc, argv);
+  TApplication application(argc, argv, MAINICON);
   try {
     application.CreateForm(Form1);
   } catch (const Exception& e) {

@@ -2,16 +2,11 @@
 
 #include "entry/mascara.h"
 #include "platform/runtime/exceptions.h"
-
-namespace {
-
-constexpr char kBackspace = 8;
-
-}  // namespace
+#include "platform/runtime/text.h"
 
 void TypingFilter(char key) {
   if (key == kBackspace) return;
-  if (static_cast<unsigned char>(key - 48) < 10) return;
+  if (IsDigit(key)) return;
   throw EAbort();
 }
 

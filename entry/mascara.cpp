@@ -6,9 +6,6 @@ namespace {
 
 constexpr char kDigitPlace = '9';
 
-// Code minus 48 as an unsigned byte, below 10.
-bool IsDigit(char c) { return static_cast<unsigned char>(c - 48) < 10; }
-
 }  // namespace
 
 // The pass never edits in front of the position it is at, so positions

@@ -29,9 +29,8 @@ int StrToInt(std::string_view text) {
   constexpr std::int64_t kMin = std::numeric_limits<int>::min();
   std::int64_t value = 0;
   for (; pos < text.size(); ++pos) {
-    const unsigned digit = static_cast<unsigned char>(text[pos]) - 48u;
-    if (digit >= 10) throw EConvertError(InvalidIntegerMessage(text));
-    value = value * 10 - digit;
+    if (!IsDigit(text[pos])) throw EConvertError(InvalidIntegerMessage(text));
+    value = value * 10 - (text[pos] - '0');
     if (value < kMin) throw EConvertError(InvalidIntegerMessage(text));
   }
   if (!negative) {

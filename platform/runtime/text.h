@@ -9,6 +9,16 @@
 // stands in front of the first one.
 inline constexpr char kEndChar = '\0';
 
+// The backspace character, which a typed Backspace (or Ctrl+H) gives.
+inline constexpr char kBackspace = '\b';
+
+// IsDigit(): true for exactly "0" to "9". The test takes the code minus 48
+// as an unsigned byte and accepts it when that is below 10, so every control
+// character and every code from 128 to 255 is a non-digit.
+[[nodiscard]] constexpr bool IsDigit(char c) {
+  return static_cast<unsigned char>(c - 48) < 10;
+}
+
 // The part of `value` in front of its first end character; all of `value`
 // when it holds none.
 [[nodiscard]] std::string UpToEndChar(std::string_view value);

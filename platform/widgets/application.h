@@ -4,34 +4,24 @@
 #include <QPointer>
 #include <QString>
 
-#include <exception>
-#include <functional>
 #include <new>
 #include <string>
 
 class TForm;
 
-// MAINICON, the application's icon as XPM data; the program defines it.
-extern const char* const* const kMainIcon;
-
-// The title the application takes from its program file: the name without
-// its folder (everything up to the last "/"), cut at its first ".", every
-// character after the first in lower case; at most 255 characters.
-// "/opt/x/DEMO.EXE" gives "Demo", "my.tool.exe" gives "my".
-[[nodiscard]] QString ApplicationTitleFromPath(const QString& path);
-
-// The application object: owns the Qt application, the title, the icon
-// MAINICON, the message boxes and the default error report, and raises the
-// exit event of an edit box when the focus passes from it to another control
-// of the same window.
+// The application object: the Qt application with the title taken from the
+// program file, the icon it is given, Qt's texts in the desktop's language,
+// the edit boxes' exit events and the drop of presses that ended during a
+// message box. It makes the forms and runs the message loop.
 //
 // Without a display to open, it prints one line and ends the process with
-// status 1, where Qt would abort with a core dump.
+// status 1, where Qt would abort with a core dump (display_guard.h).
 class TApplication : public QApplication {
   Q_OBJECT
 
  public:
-  TApplication(int& argc, char** argv);
+  // `icon`: the application's icon as XPM data, or null for none.
+  TApplication(int& argc, char** argv, const char* const* icon = nullptr);
   ~TApplication() override;
 
   [[nodiscard]] const QString& Title() const { return title_; }
@@ -42,17 +32,8 @@ class TApplication : public QApplication {
   // active again afterwards.
   void MessageBox(const std::string& text);
 
-  // The default error report: a modal box with the stop icon, the title as
-  // caption, one OK and the message with a "." added by ErrorReportText.
+  // The default error report (error_report.h).
   void ShowException(const std::string& message);
-
-  // Reports the exception being handled; call it inside a catch block.
-  // EAbort is ignored without a report.
-  void HandleException();
-
-  // Runs one event handler. Whatever it throws is handled here. Returns true
-  // when the handler ended normally.
-  bool Dispatch(const std::function<void()>& handler);
 
   // Builds a form of class T into `ref`, which holds the instance from
   // before its construction starts and is reset to null if construction
@@ -75,12 +56,10 @@ class TApplication : public QApplication {
   // destroys the forms. Returns the exit status, 0.
   int Run();
 
+  // Catches what a handler outside Dispatch would let escape into Qt.
   bool notify(QObject* receiver, QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void OnFocusChanged(QWidget* old, QWidget* now);
-
   QString title_;
   QPointer<TForm> main_form_;
 };

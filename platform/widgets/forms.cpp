@@ -1,6 +1,5 @@
 #include "platform/widgets/forms.h"
 
-#include <QCloseEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,8 +13,9 @@
 #include <vector>
 
 #include "platform/runtime/exceptions.h"
-#include "platform/widgets/controls.h"
-#include "platform/widgets/dialogs.h"
+#include "platform/widgets/edit.h"
+#include "platform/widgets/frame_watch.h"
+#include "platform/widgets/radio_group.h"
 
 namespace {
 
@@ -134,11 +134,6 @@ TForm::TForm(QWidget* parent)
   scroll_->setWidgetResizable(true);
   scroll_->setWidget(client_);
   setCentralWidget(scroll_);
-}
-
-void TForm::closeEvent(QCloseEvent* event) {
-  closing_ = true;
-  QMainWindow::closeEvent(event);
 }
 
 void TForm::ReadLayout(const QString& path) {
@@ -283,12 +278,5 @@ void TForm::ReadControl(const QJsonObject& control) {
       edit->OnExit = NotifyHandler(Where(name, "OnExit"), this, h);
     if (const QString h = handler("OnKeyPress"); !h.isEmpty())
       edit->OnKeyPress = KeyPressHandler(Where(name, "OnKeyPress"), this, h);
-  }
-
-  const int field = metaObject()->indexOfProperty(name.toUtf8().constData());
-  if (field >= 0) {
-    const QVariant value = edit ? QVariant::fromValue(edit) : QVariant::fromValue(group);
-    if (!metaObject()->property(field).write(this, value))
-      Fail(name + ": the field " + name + " is not of class " + cls);
   }
 }

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/exceptions.h"
+
 class QScrollArea;
 
 // A top-level window built from a declarative layout (JSON). The layout
@@ -22,9 +24,9 @@ class QScrollArea;
 // Positions are of the window's outer frame and of the controls in the
 // client area; sizes are outer sizes. An event is bound to the public slot of
 // that name of the window class: (QObject*) for OnChange and OnExit,
-// (QObject*, char&) for OnKeyPress. A control is stored in the window's
-// property of the same name, when there is one. The controls scroll when the
-// client area is smaller than they need. A main window, so that the desktop
+// (QObject*, char&) for OnKeyPress. The window class then finds its
+// controls by name with Control<T>(). The controls scroll when the client
+// area is smaller than they need. A main window, so that the desktop
 // and screen readers see it as an application's frame.
 class TForm : public QMainWindow {
   Q_OBJECT
@@ -32,17 +34,23 @@ class TForm : public QMainWindow {
  public:
   explicit TForm(QWidget* parent = nullptr);
 
-  // True once the window has agreed to close: no exit events from then on.
-  [[nodiscard]] bool Closing() const { return closing_; }
-
  protected:
+  // The control `name` of class T that the layout made. Throws EReadError
+  // when the layout made none of that name and class.
+  template <class T>
+  [[nodiscard]] T* Control(const char* name) const {
+    T* control = findChild<T*>(QString::fromLatin1(name));
+    if (!control)
+      throw EReadError(objectName().toStdString() + ": the layout has no " + T::staticMetaObject.className() +
+                       " named " + name);
+    return control;
+  }
+
   // Reads the layout at `path` (a file or a Qt resource) and builds the
   // window from it. Throws EReadError when it is not valid JSON, names an
   // unknown class, property or handler, or a handler has the wrong
   // parameters.
   void ReadLayout(const QString& path);
-
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void ReadFormProperty(const QString& key, const QJsonValue& value);
@@ -53,5 +61,4 @@ class TForm : public QMainWindow {
   QWidget* client_;
   QPoint outer_position_;
   QSize outer_size_;
-  bool closing_ = false;
 };

@@ -9,9 +9,7 @@
 #include <memory>
 
 #include "platform/widgets/application.h"
-#include "platform/widgets/controls.h"
-
-const char* const* const kMainIcon = nullptr;
+#include "platform/widgets/edit.h"
 
 class TranslationTest : public QObject {
   Q_OBJECT

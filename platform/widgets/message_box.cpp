@@ -1,38 +1,14 @@
-#include "platform/widgets/dialogs.h"
+#include "platform/widgets/message_box.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/widgets/frame_watch.h"
+
 namespace {
-
-class FrameWatcher : public QObject {
- public:
-  FrameWatcher(QWidget* window, std::function<void()> then)
-      : QObject(window), window_(window), then_(std::move(then)) {
-    window->installEventFilter(this);
-  }
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (watched == window_ &&
-        (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show) &&
-        window_->frameGeometry() != window_->geometry()) {
-      window_->removeEventFilter(this);
-      auto then = std::move(then_);
-      deleteLater();
-      then();
-    }
-    return false;
-  }
-
- private:
-  QWidget* window_;
-  std::function<void()> then_;
-};
 
 void CentreOnScreen(QWidget* window) {
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
@@ -54,10 +30,6 @@ class MessageBox : public QMessageBox {
 };
 
 }  // namespace
-
-void OnceFrameKnown(QWidget* window, std::function<void()> then) {
-  new FrameWatcher(window, std::move(then));
-}
 
 void ShowMessageBox(const QString& text, const QString& caption, QMessageBox::Icon icon) {
   QPointer<QWidget> active = QApplication::activeWindow();

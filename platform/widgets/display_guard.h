@@ -1,0 +1,15 @@
+#pragma once
+
+// Where no display can be opened, Qt aborts the process with a core dump
+// after several lines of its own. The guard turns that into one line on
+// stderr and exit status 1.
+//
+// GuardDisplay() runs before the Qt application is made (its result is the
+// argc the application takes): with no DISPLAY, WAYLAND_DISPLAY or
+// QT_QPA_PLATFORM it prints "<program>: no display ..." and exits at once;
+// otherwise it holds back Qt's messages until DisplayOpened() runs, and
+// turns Qt's fatal error of a display that cannot be opened into the line
+// and status 1. DisplayOpened() runs once the Qt application exists and
+// passes the held-back messages on to the usual handler.
+int& GuardDisplay(int& argc, char** argv);
+void DisplayOpened();

@@ -1,0 +1,133 @@
+#include "platform/widgets/edit.h"
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "platform/runtime/cp1252.h"
+#include "platform/runtime/text.h"
+#include "platform/widgets/cp1252_qstring.h"
+#include "platform/widgets/cp1252_validator.h"
+#include "platform/widgets/error_report.h"
+#include "platform/widgets/typed_chars.h"
+
+namespace {
+
+// "?" for a character outside the code page, as a single-byte program
+// receives it.
+int Cp1252CodeOf(char32_t code_point) {
+  const std::optional<char> byte = Cp1252FromCodePoint(code_point);
+  return byte ? static_cast<unsigned char>(*byte) : '?';
+}
+
+bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
+
+}  // namespace
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+  setValidator(new Cp1252Validator(this));
+  connect(this, &QLineEdit::textChanged, this, &TEdit::RaiseChange);
+}
+
+std::string TEdit::Text() const { return ToCp1252(text()); }
+
+void TEdit::SetText(const std::string& value) {
+  const std::string current = Text();
+  if (value == current) return;
+  const std::string stored = UpToEndChar(value);
+  if (stored == current) {
+    // Cutting made it equal: Qt sees no change, but the write still is one.
+    RaiseChange();
+    return;
+  }
+  setText(FromCp1252(stored));
+}
+
+void TEdit::SetCaret(std::size_t position) {
+  deselect();
+  setCursorPosition(static_cast<int>(std::min<std::size_t>(position, text().size())));
+}
+
+void TEdit::SetFocus() {
+  activateWindow();
+  setFocus(Qt::OtherFocusReason);
+}
+
+bool TEdit::Accepts(char& key) {
+  if (!OnKeyPress) return true;
+  return Dispatch([this, &key] { OnKeyPress(this, key); });
+}
+
+void TEdit::Type(char key) {
+  const auto code = static_cast<unsigned char>(key);
+  if (key == kBackspace) {
+    backspace();
+  } else if (!IsControl(code)) {
+    insert(QString(QChar(static_cast<char16_t>(Cp1252ToCodePoint(code)))));
+  }
+}
+
+// Qt's edit box inserts the text of any key it has no other use for, an
+// Alt combination's included. Here a typed character only ever enters
+// through OnKeyPress: the box itself gets each key without its text, for
+// what the key means besides a character (the arrows, Delete, Backspace,
+// Enter, the clipboard shortcuts).
+void TEdit::keyPressEvent(QKeyEvent* event) {
+  QKeyEvent textless(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                     event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                     event->isAutoRepeat(), event->count(), event->device());
+  const std::vector<int> chars = TypedCharsOf(event->key(), event->modifiers(), event->text());
+  if (chars.empty()) {
+    QLineEdit::keyPressEvent(&textless);
+    event->setAccepted(textless.isAccepted());
+    return;
+  }
+  event->accept();
+  for (int code : chars) {
+    char key = static_cast<char>(code);
+    const char typed = key;
+    if (!Accepts(key)) continue;
+    // A control character left as it was is the key's own meaning, except
+    // Ctrl+H, which Qt does not take as a backspace.
+    const bool own_meaning = chars.size() == 1 && key == typed && IsControl(static_cast<unsigned char>(key)) &&
+                             !(key == kBackspace && event->key() != Qt::Key_Backspace);
+    if (own_meaning) {
+      QLineEdit::keyPressEvent(&textless);
+    } else {
+      Type(key);
+    }
+  }
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (event->commitString().isEmpty()) {
+    QLineEdit::inputMethodEvent(event);
+    return;
+  }
+  QString accepted;
+  for (char32_t c : event->commitString().toUcs4()) {
+    if (IsControl(c)) continue;
+    char key = static_cast<char>(Cp1252CodeOf(c));
+    if (Accepts(key) && !IsControl(static_cast<unsigned char>(key)))
+      accepted += QChar(static_cast<char16_t>(Cp1252ToCodePoint(static_cast<unsigned char>(key))));
+  }
+  QInputMethodEvent filtered(event->preeditString(), event->attributes());
+  filtered.setCommitString(accepted, event->replacementStart(), event->replacementLength());
+  QLineEdit::inputMethodEvent(&filtered);
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  const Qt::FocusReason reason = event->reason();
+  if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
+      reason != Qt::ActiveWindowFocusReason)
+    selectAll();
+}
+
+void TEdit::RaiseChange() {
+  if (OnChange) Dispatch([this] { OnChange(this); });
+}
