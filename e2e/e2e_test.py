@@ -93,8 +93,15 @@ class Processes:
 
 
 def start_accessibility_bus(processes, env):
-    """Starts the accessibility bus in this D-Bus session and waits for it."""
+    """Starts the accessibility bus in this D-Bus session and waits for it.
+
+    It waits for the launcher to own its name before asking it anything: a
+    question sent earlier would have D-Bus start a second launcher."""
     processes.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env)
+    poll("the accessibility bus launcher", lambda: "boolean true" in subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+         "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+        capture_output=True, text=True).stdout)
     poll("the accessibility bus", lambda: subprocess.run(
         ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
          "/org/a11y/bus", "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0)
