@@ -125,8 +125,13 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
 // control the focus came from takes the focus back.
 void TEdit::focusInEvent(QFocusEvent* event) {
   focus_reason_ = event->reason();
-  QFocusEvent plain(event->type(), Qt::OtherFocusReason);
-  QLineEdit::focusInEvent(&plain);
+  if (focus_reason_ == Qt::TabFocusReason || focus_reason_ == Qt::BacktabFocusReason ||
+      focus_reason_ == Qt::ShortcutFocusReason) {
+    QFocusEvent plain(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&plain);
+  } else {
+    QLineEdit::focusInEvent(event);
+  }
 }
 
 void TEdit::Enter(Qt::FocusReason reason) {
