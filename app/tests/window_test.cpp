@@ -788,6 +788,8 @@ void WindowTest::badLayout_data() {
   QTest::newRow("unknown property") << "\"Tabbing\": 2" << "\"TabOrder\": 2"
                                     << "Edit1.Tabbing: no such property";
   QTest::newRow("not JSON") << "\"Left\" 192" << "\"Left\": 192" << "Unit1.json: ";
+  QTest::newRow("a control missing") << "\"name\": \"Edit3\"" << "\"name\": \"Edit2\""
+                                     << "Form1: the layout has no TEdit named Edit2";
 }
 
 void WindowTest::badLayout() {
