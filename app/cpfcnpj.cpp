@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "platform/runtime/exceptions.h"
+#include "platform/runtime/standard_streams.h"
 #include "platform/widgets/application.h"
 
 namespace {
@@ -11,6 +12,7 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenClosedStandardStreams();
   TApplication application(argc, argv, MAINICON);
   try {
     application.CreateForm(Form1);
