@@ -6,6 +6,7 @@
 //         the byte whose decoding is that character, or "?" when no byte
 //         decodes to it (pairs and unpaired halves included); decoding the
 //         result gives the text back with each such character made "?".
+// At start, every byte decodes as the C library's converter decodes it.
 // Cp1252FromCodePoint is checked on each unit and on each 32-bit code point
 // the input spells, against the inverse of Cp1252ToCodePoint.
 #include <cstddef>
@@ -14,6 +15,8 @@
 #include <map>
 #include <optional>
 #include <string>
+
+#include <iconv.h>
 
 #include "fuzz/fuzz_support.h"
 #include "platform/runtime/cp1252.h"
@@ -85,7 +88,32 @@ void CheckUnits(const std::u16string& text) {
 
 }  // namespace
 
+// Each byte against the C library's own WINDOWS-1252 converter, which leaves
+// the five unassigned bytes undefined; those decode to the C1 control of the
+// same value.
+void CheckAgainstIconv() {
+  const iconv_t converter = iconv_open("UTF-32LE", "WINDOWS-1252");
+  if (converter == reinterpret_cast<iconv_t>(-1)) Fail("no WINDOWS-1252 converter in the C library");
+  for (int b = 0; b < 256; ++b) {
+    char in = static_cast<char>(b);
+    char32_t out = 0;
+    char* in_ptr = &in;
+    char* out_ptr = reinterpret_cast<char*>(&out);
+    std::size_t in_left = 1;
+    std::size_t out_left = sizeof out;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    const bool defined = iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<std::size_t>(-1);
+    const char32_t got = Cp1252ToCodePoint(static_cast<unsigned char>(b));
+    if (defined ? got != out : got != static_cast<char32_t>(b))
+      Fail("byte " + std::to_string(b) + " decodes to U+" + std::to_string(static_cast<unsigned long>(got)) +
+           (defined ? ", the C library gives U+" + std::to_string(static_cast<unsigned long>(out))
+                    : ", want its own value (unassigned)"));
+  }
+  iconv_close(converter);
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  CheckAgainstIconv();
   std::string every_byte;
   for (int b = 0; b < 256; ++b) every_byte.push_back(static_cast<char>(b));
   CheckBytes(every_byte);
