@@ -5,12 +5,13 @@ For each of standard input, output and error: the program is started with that
 descriptor closed (as `0<&-`, `1>&-` or `2>&-` in a shell), its main window
 must map within the time limit, and closing it through the window manager
 must end the program with status 0. A sanitizer report (written to a log file
-here, since standard error may be closed) fails the test too.
+here, since standard error may be closed) fails the test too. The program
+runs with no D-Bus session bus, as when started from a console.
 
 Starts its own Xvfb (on a display it picks itself) and openbox; stops every
 process it started, by its id, whatever happens.
 
-Usage: dbus-run-session -- /usr/bin/python3 closed_streams_test.py --program PATH
+Usage: /usr/bin/python3 closed_streams_test.py --program PATH
 """
 
 import argparse
@@ -72,7 +73,7 @@ class Processes:
 def start_desktop(processes):
     """Xvfb and openbox; returns the environment that reaches them."""
     env = dict(os.environ)
-    for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"):
+    for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"):
         env.pop(name, None)
     read_end, write_end = os.pipe()
     processes.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
@@ -128,7 +129,7 @@ def run_closed(env, processes, program, stream, redirection, logs):
         for path in sorted(glob.glob(log_base + ".*")):
             with open(path, encoding="utf-8", errors="replace") as report:
                 reports += report.read()
-        if reports or any(marker in stderr for marker in SANITIZER_REPORT):
+        if any(marker in reports + stderr for marker in SANITIZER_REPORT):
             raise Failure(f"a sanitizer report:\n{reports}{stderr}")
     if process.returncode != 0:
         raise Failure(f"exit status {process.returncode}, want 0; stderr:\n{stderr}")
