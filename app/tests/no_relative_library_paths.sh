@@ -93,7 +93,9 @@ done
 # plugin and its libraries, then ends.
 real=$(cd "$work" && env -u LD_LIBRARY_PATH -u LD_PRELOAD -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
        DISPLAY=:31999 LD_DEBUG=libs timeout 60 "$program" 2>&1)
-if ! grep -q 'calling init:.*libQt6Core' <<< "$real"; then
+if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' <<< "$real"; then
+  report "the program run for real" "a sanitizer report:"$'\n'"$real"
+elif ! grep -q 'calling init:.*libQt6Core' <<< "$real"; then
   report "the program run for real" "the trace shows no Qt library loaded:"$'\n'"$real"
 else
   report "the program run for real, with the libraries it opens itself" "$(relative_tries "$work" <<< "$real")"
