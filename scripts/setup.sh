@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb openbox xdotool wmctrl x11-utils imagemagick
   dbus python3-pyatspi at-spi2-core
   qt6-translations-l10n desktop-file-utils dpkg-dev lintian
+  appstream appstream-compose debhelper devscripts
   llvm
 )
 

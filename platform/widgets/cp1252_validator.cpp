@@ -5,15 +5,26 @@
 #include "platform/runtime/text.h"
 #include "platform/widgets/cp1252_qstring.h"
 
+namespace {
+
+// Where the caret at UTF-16 position `pos` of `text` stands once each
+// character has become one byte: a pair of surrogates in front of it (a
+// character beyond the BMP) becomes one "?".
+int BytesBefore(const QString& text, int pos) {
+  int bytes = 0;
+  for (int i = 0; i < pos && i < text.size(); ++i) {
+    if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate())) ++bytes;
+  }
+  return bytes;
+}
+
+}  // namespace
+
 QValidator::State Cp1252Validator::validate(QString& input, int& pos) const {
   const QString stored = FromCp1252(UpToEndChar(ToCp1252(input)));
   if (stored != input) {
-    // The caret stays after the character it stood after: in front of it go
-    // as many stored characters as the ones in front of it give (a surrogate
-    // pair gives one "?"), no more than the text holds.
-    const int front = static_cast<int>(ToCp1252(input.left(pos)).size());
+    pos = std::clamp(BytesBefore(input, pos), 0, static_cast<int>(stored.size()));
     input = stored;
-    pos = std::min(front, static_cast<int>(input.size()));
   }
   return Acceptable;
 }
