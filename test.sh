@@ -6,8 +6,10 @@
 #      each fuzz target.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-"$ROOT/scripts/setup.sh"
+"$ROOT/scripts/setup.sh" run tests e2e
 cd "$ROOT"
+cmake --preset default
+cmake --build --preset default -j"$(nproc)"
 ctest --preset default -j"$(nproc)"
 cmake --preset sanitize
 cmake --build --preset sanitize -j"$(nproc)"
