@@ -13,8 +13,8 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv) {
-  OpenClosedStandardStreams();
   if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
+  OpenClosedStandardStreams();
   TApplication application(argc, argv, MAINICON);
   try {
     application.CreateForm(Form1);

@@ -2,11 +2,11 @@
 // surrogates included). The first byte gives the modifiers, the second picks
 // a key (one of those with a rule of their own, a letter, or any 32-bit
 // value from the next four bytes), the rest is the text, two bytes a unit.
-// Checked: every code is -1 or 0..255; a control code (0..31, 127) comes
+// Checked: every code is 0..255; a control code (0..31, 127) comes
 // only from Backspace, Enter, Escape or Ctrl+letter, and those give exactly
 // their one code; Tab, Backtab and Delete type nothing; other Ctrl or Alt
 // combinations type nothing; otherwise the codes are those of the text's
-// characters in order, control characters left out, -1 for one outside the
+// characters in order, control characters left out, "?" for one outside the
 // code page; Shift, Meta, Keypad and GroupSwitch change nothing.
 #include <QString>
 #include <Qt>
@@ -54,7 +54,7 @@ std::vector<int> CodesOfText(const std::u16string& units) {
     }
     if (IsControl(c)) continue;
     const auto found = inverse.find(c);
-    codes.push_back(found == inverse.end() ? -1 : found->second);
+    codes.push_back(found == inverse.end() ? '?' : found->second);
   }
   return codes;
 }
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<int> codes = TypedCharsOf(key, modifiers, text);
   const int mods = static_cast<int>(modifiers.toInt());
   for (int c : codes) {
-    if (c < -1 || c > 255) Fail("a code out of range: " + Describe(key, mods, codes));
+    if (c < 0 || c > 255) Fail("a code out of range: " + Describe(key, mods, codes));
   }
   const bool ctrl = modifiers & Qt::ControlModifier;
   const bool alt = modifiers & Qt::AltModifier;
@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (codes != want) Fail("the codes differ from the rules: " + Describe(key, mods, codes));
   if (!rule) {
     for (int c : codes) {
-      if (c >= 0 && IsControl(static_cast<char32_t>(c)))
+      if (IsControl(static_cast<char32_t>(c)))
         Fail("a control code from text: " + Describe(key, mods, codes));
     }
   }
