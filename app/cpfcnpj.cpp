@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "app/command_line.h"
 #include "platform/runtime/exceptions.h"
+#include "platform/runtime/standard_streams.h"
 #include "platform/widgets/application.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 
 int main(int argc, char** argv) {
   if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
+  OpenClosedStandardStreams();
   TApplication application(argc, argv, MAINICON);
   try {
     application.CreateForm(Form1);

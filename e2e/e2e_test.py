@@ -33,6 +33,8 @@ EDIT2 = "Campo livre"
 FISICA = "Pessoa física (CPF)"
 JURIDICA = "Pessoa jurídica (CNPJ)"
 GENERAL = "O Nº do CPF/CNPJ não é válido "
+# What starts a report of AddressSanitizer, LeakSanitizer or UBSan.
+SANITIZER_REPORT = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
 
 
 class Failure(AssertionError):
@@ -282,6 +284,9 @@ class Program:
 
     def wait_exit(self):
         poll("the program to end", lambda: self.process.poll() is not None)
+        stderr = self.process.stderr.read()
+        if any(marker in stderr for marker in SANITIZER_REPORT):
+            raise Failure("a sanitizer report on the program's stderr:\n" + stderr)
         return self.process.returncode
 
 

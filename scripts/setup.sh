@@ -15,7 +15,7 @@ RUN_PACKAGES=(
 )
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev llvm
 )
 E2E_PACKAGES=(
   xvfb openbox xdotool wmctrl x11-utils imagemagick
