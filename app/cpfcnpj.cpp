@@ -3,8 +3,10 @@
 #include "app/Unit1.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/widgets/application.h"
+#include "platform/widgets/font_config.h"
 
 int main(int argc, char** argv) {
+  LoadFontConfiguration();
   TApplication application(argc, argv);
   try {
     application.CreateForm(Form1);
