@@ -16,9 +16,11 @@ manager protocol (WM_DELETE_WINDOW) and the peak resident memory read from
 of each round rotating; the medians are printed, and for each pair the
 median and quartiles of the ratios of the runs of the same round.
 
-The instructions up to the first map come from callgrind, dumped at the
-program's first xcb_map_window call: they do not depend on the machine's
-load.
+The CPU time by the map (all the program's threads, from the scheduler's
+account) is printed beside it: it leaves out the waits on the X server, the
+bus and the window manager. The instructions up to the first map come from
+callgrind, dumped at the program's first xcb_map_window call: they do not
+depend on the machine's load.
 
 Usage: bench/startup.py BUILD_DIR [--rounds N] [--also LABEL=PATH]...
                                   [--callgrind-runs N]
@@ -45,8 +47,9 @@ OURS = "cpfcnpj"
 PEERS = ("plain Qt", "bare window")
 
 # Executed inside the session: tells the script through a pipe that the bus
-# is up, then becomes the program, so that the time's child is the program.
-MARK_AND_EXEC = 'printf x >&{fd}; exec {fd}>&-; exec "$@"'
+# is up and which process the program will be, then becomes the program, so
+# that the time's child is the program.
+MARK_AND_EXEC = 'printf "%s\\n" $$ >&{fd}; exec {fd}>&-; exec "$@"'
 
 
 def start_display(tmp):
@@ -86,8 +89,17 @@ def find_client(window, wm_protocols):
     return None
 
 
+def cpu_ms(pid):
+    """On-CPU time of all threads of `pid` so far, in milliseconds."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+            total += int(stat.read().split()[0])
+    return total / 1e6
+
+
 def one_run(program, dpy, env):
-    """(milliseconds from exec to the map, peak resident MiB) of one start."""
+    """(ms from exec to the map, CPU ms by then, peak resident MiB) of one start."""
     root = dpy.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
     dpy.sync()
@@ -101,7 +113,7 @@ def one_run(program, dpy, env):
             env=env, pass_fds=(mark_write,), stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(mark_write)
-        began, shown, window = None, None, None
+        began, shown, window, pid, cpu = None, None, None, None, None
         deadline = time.monotonic() + TIMEOUT_S
         try:
             while shown is None:
@@ -110,13 +122,17 @@ def one_run(program, dpy, env):
                 if not dpy.pending_events():
                     ready, _, _ = select.select([dpy] + ([mark_read] if began is None else []),
                                                 [], [], 0.05)
-                    if mark_read in ready and os.read(mark_read, 1):
-                        began = time.perf_counter()
+                    if mark_read in ready:
+                        mark = os.read(mark_read, 32)
+                        if mark:
+                            began, pid = time.perf_counter(), int(mark.split()[0])
                     continue
                 event = dpy.next_event()
                 if event.type == X.MapNotify and not event.override:
                     if event.window.get_attributes().map_state == X.IsViewable:
                         window, shown = event.window, time.perf_counter()
+                        if pid is not None:
+                            cpu = cpu_ms(pid)
             if began is None:
                 raise RuntimeError(f"{program}: the window was mapped before the program ran")
             protocols = dpy.intern_atom("WM_PROTOCOLS")
@@ -136,7 +152,7 @@ def one_run(program, dpy, env):
             os.close(mark_read)
         rss = next(int(line.split(":")[1]) for line in report.read().splitlines()
                    if "Maximum resident set size" in line)
-    return (shown - began) * 1000, rss / 1024
+    return (shown - began) * 1000, cpu, rss / 1024
 
 
 def instructions_to_map(program, env, out_dir):
@@ -204,6 +220,7 @@ def main():
 
     labels = list(programs)
     times = {label: [] for label in labels}
+    cpus = {label: [] for label in labels}
     memory = {label: [] for label in labels}
     instructions = {label: [] for label in labels}
     with tempfile.TemporaryDirectory() as tmp:
@@ -214,8 +231,9 @@ def main():
             for round_number in range(args.rounds):
                 shift = round_number % len(labels)
                 for label in labels[shift:] + labels[:shift]:
-                    ms, mib = one_run(programs[label], dpy, env)
+                    ms, cpu, mib = one_run(programs[label], dpy, env)
                     times[label].append(ms)
+                    cpus[label].append(cpu)
                     memory[label].append(mib)
             for run in range(args.callgrind_runs):
                 for label in labels:
@@ -230,10 +248,10 @@ def main():
             xvfb.wait()
 
     print(f"{args.rounds} rounds, Xvfb {SCREEN} + openbox, each program under dbus-run-session")
-    print(f"{'':14} {'start-up ms':>12} {'peak MiB':>9} {'instructions to map':>20}")
+    print(f"{'':14} {'start-up ms':>12} {'CPU ms':>7} {'peak MiB':>9} {'instructions to map':>20}")
     for label in labels:
         ins = f"{statistics.median(instructions[label]) / 1e6:17.1f} M" if instructions[label] else ""
-        print(f"{label:14} {statistics.median(times[label]):12.1f} "
+        print(f"{label:14} {statistics.median(times[label]):12.1f} {statistics.median(cpus[label]):7.1f} "
               f"{statistics.median(memory[label]):9.1f} {ins:>20}")
     print()
     print("paired ratios: median [first quartile, third quartile]")
@@ -242,8 +260,10 @@ def main():
     pairs.append(("plain Qt", "bare window"))
     for a, b in pairs:
         t = quartiles([x / y for x, y in zip(times[a], times[b])])
+        c = quartiles([x / y for x, y in zip(cpus[a], cpus[b])])
         m = quartiles([x / y for x, y in zip(memory[a], memory[b])])
         line = (f"{a + ' / ' + b:30} start-up {t[1]:5.3f} [{t[0]:5.3f}, {t[2]:5.3f}]   "
+                f"CPU {c[1]:5.3f} [{c[0]:5.3f}, {c[2]:5.3f}]   "
                 f"peak memory {m[1]:5.3f} [{m[0]:5.3f}, {m[2]:5.3f}]")
         if instructions[a] and instructions[b]:
             line += (f"   instructions "
