@@ -1,8 +1,8 @@
 // The two check-digit tests against a plain loop that converts each digit in
 // place: the yardstick they are held to. The reference takes its text the
-// same way (a std::string by value) and is kept out of line (noipa: not
-// inlined, nor specialised for its callers), as the tests
-// are behind their library's boundary.
+// same way (a std::string by value), and all four are called through a
+// volatile function pointer, so that none is inlined or specialised for the
+// benchmark's call.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -44,11 +44,11 @@ bool PlainDigitsValid(const std::string& text, const std::array<int, Base>& firs
   return text[Base] == '0' + v1 && text[Base + 1] == '0' + v2;
 }
 
-[[gnu::noipa]] bool PlainCpf(std::string digits) {
+[[gnu::noinline]] bool PlainCpf(std::string digits) {
   return PlainDigitsValid(digits, kCpfFirst, kCpfSecond);
 }
 
-[[gnu::noipa]] bool PlainCnpj(std::string digits) {
+[[gnu::noinline]] bool PlainCnpj(std::string digits) {
   return PlainDigitsValid(digits, kCnpjFirst, kCnpjSecond);
 }
 
@@ -79,25 +79,26 @@ std::vector<std::string> Numbers(const std::array<int, Base>& first,
   return numbers;
 }
 
-template <bool (*Test)(std::string), std::size_t Base>
-void Run(benchmark::State& state, const std::array<int, Base>& first,
+template <std::size_t Base>
+void Run(benchmark::State& state, bool (*test)(std::string), const std::array<int, Base>& first,
          const std::array<int, Base>& second) {
   const std::vector<std::string> numbers = Numbers(first, second);
+  bool (*volatile call)(std::string) = test;
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(Test(numbers[i]));
+    benchmark::DoNotOptimize(call(numbers[i]));
     i = (i + 1) % numbers.size();
   }
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_PlainCpf(benchmark::State& state) { Run<PlainCpf>(state, kCpfFirst, kCpfSecond); }
+void BM_PlainCpf(benchmark::State& state) { Run(state, PlainCpf, kCpfFirst, kCpfSecond); }
 void BM_CpfDigitsValid(benchmark::State& state) {
-  Run<CpfDigitsValid>(state, kCpfFirst, kCpfSecond);
+  Run(state, CpfDigitsValid, kCpfFirst, kCpfSecond);
 }
-void BM_PlainCnpj(benchmark::State& state) { Run<PlainCnpj>(state, kCnpjFirst, kCnpjSecond); }
+void BM_PlainCnpj(benchmark::State& state) { Run(state, PlainCnpj, kCnpjFirst, kCnpjSecond); }
 void BM_CnpjDigitsValid(benchmark::State& state) {
-  Run<CnpjDigitsValid>(state, kCnpjFirst, kCnpjSecond);
+  Run(state, CnpjDigitsValid, kCnpjFirst, kCnpjSecond);
 }
 
 BENCHMARK(BM_PlainCpf);
