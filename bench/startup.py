@@ -1,104 +1,274 @@
 #!/usr/bin/python3
-"""Start-up time and peak memory of cpfcnpj against a bare Qt 6 window.
+"""Start-up time, peak memory and instructions of cpfcnpj against its peers.
 
-A third program, the bare window with one line edit, shows what any text
-costs: Qt sets up its font database at the first text it lays out.
+The peers: the same window written plainly in Qt 6 (bench/plain_window), and
+a bare Qt window (bench/bare_window), the floor that any Qt program pays.
+More programs can be added with --also LABEL=PATH, for example the program
+built from another commit, so that both are measured in the same run.
 
-Under its own Xvfb (no window manager), starts the two programs alternately,
-measures the time from launch until the first top-level window is mapped and
-viewable (X MapNotify, then its map state), closes it through the window
-manager protocol (WM_DELETE_WINDOW), and reads the peak resident memory from
-/usr/bin/time -v. Prints the medians and the ratios.
+Under its own Xvfb with openbox, each program runs under dbus-run-session,
+with a session bus as on a desktop. The time runs from the moment the
+program is executed (after the bus is up) until its top-level window is
+mapped and viewable, seen from X events (MapNotify on the root's children,
+then the window's map state). The window is then closed through the window
+manager protocol (WM_DELETE_WINDOW) and the peak resident memory read from
+/usr/bin/time -v. The programs take turns, round after round, the first
+of each round rotating; the medians are printed, and for each pair the
+median and quartiles of the ratios of the runs of the same round.
 
-Usage: bench/startup.py BUILD_DIR [RUNS]
+The CPU time by the map (all the program's threads, from the scheduler's
+account) is printed beside it: it leaves out the waits on the X server, the
+bus and the window manager. The instructions up to the first map come from
+callgrind, dumped at the program's first xcb_map_window call: they do not
+depend on the machine's load.
+
+Usage: bench/startup.py BUILD_DIR [--rounds N] [--also LABEL=PATH]...
+                                  [--callgrind-runs N]
 """
 
+import argparse
+import glob
 import os
 import select
+import shutil
+import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-from Xlib import X, display as xdisplay, protocol
+from Xlib import X, Xatom, display as xdisplay, protocol
+
+SCREEN = "1024x768x24"
+TIMEOUT_S = 30
+CALLGRIND_TIMEOUT_S = 300
+OURS = "cpfcnpj"
+PEERS = ("plain Qt", "bare window")
+
+# Executed inside the session: tells the script through a pipe that the bus
+# is up and which process the program will be, then becomes the program, so
+# that the time's child is the program.
+MARK_AND_EXEC = 'printf "%s\\n" $$ >&{fd}; exec {fd}>&-; exec "$@"'
 
 
-def start_xvfb():
+def start_display(tmp):
+    """Xvfb on a free display number, with openbox managing it."""
     read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                             "1024x768x24", "-nolisten", "tcp"], pass_fds=(write_end,),
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
+                             "-nolisten", "tcp"], pass_fds=(write_end,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as pipe:
-        return xvfb, ":" + pipe.readline().strip()
+        name = ":" + pipe.readline().strip()
+    env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb", HOME=os.environ.get("HOME", tmp))
+    for variable in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+                     "QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_QPA_PLATFORMTHEME",
+                     "QT_SCALE_FACTOR", "QT_FONT_DPI"):
+        env.pop(variable, None)
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    dpy = xdisplay.Display(name)
+    check = dpy.intern_atom("_NET_SUPPORTING_WM_CHECK")
+    deadline = time.monotonic() + TIMEOUT_S
+    while dpy.screen().root.get_full_property(check, Xatom.WINDOW) is None:
+        if time.monotonic() > deadline:
+            raise RuntimeError("openbox did not start")
+        time.sleep(0.05)
+    return xvfb, wm, dpy, env
+
+
+def find_client(window, wm_protocols):
+    """The window under `window` (itself included) that speaks WM_PROTOCOLS."""
+    if window.get_full_property(wm_protocols, Xatom.ATOM) is not None:
+        return window
+    for child in window.query_tree().children:
+        found = find_client(child, wm_protocols)
+        if found is not None:
+            return found
+    return None
+
+
+def cpu_ms(pid):
+    """On-CPU time of all threads of `pid` so far, in milliseconds."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+            total += int(stat.read().split()[0])
+    return total / 1e6
 
 
 def one_run(program, dpy, env):
+    """(ms from exec to the map, CPU ms by then, peak resident MiB) of one start."""
     root = dpy.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
     dpy.sync()
     while dpy.pending_events():
         dpy.next_event()
+    mark_read, mark_write = os.pipe()
     with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
-        began = time.perf_counter()
-        process = subprocess.Popen(["/usr/bin/time", "-v", "-o", report.name, program], env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        window, shown = None, None
-        deadline = began + 30
-        while shown is None:
-            if time.perf_counter() > deadline:
-                process.kill()
-                raise RuntimeError(f"{program} showed no window")
-            if not dpy.pending_events():
-                select.select([dpy], [], [], 0.05)
-                continue
-            event = dpy.next_event()
-            if event.type == X.MapNotify and not event.override:
-                if event.window.get_attributes().map_state == X.IsViewable:
-                    window, shown = event.window, time.perf_counter()
-        protocols = dpy.intern_atom("WM_PROTOCOLS")
-        delete = dpy.intern_atom("WM_DELETE_WINDOW")
-        window.send_event(protocol.event.ClientMessage(window=window, client_type=protocols,
-                                                       data=(32, [delete, X.CurrentTime, 0, 0, 0])))
-        dpy.flush()
-        process.wait(timeout=30)
+        process = subprocess.Popen(
+            ["dbus-run-session", "--", "/usr/bin/time", "-v", "-o", report.name,
+             "sh", "-c", MARK_AND_EXEC.format(fd=mark_write), "sh", program],
+            env=env, pass_fds=(mark_write,), stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        os.close(mark_write)
+        began, shown, window, pid, cpu = None, None, None, None, None
+        deadline = time.monotonic() + TIMEOUT_S
+        try:
+            while shown is None:
+                if time.monotonic() > deadline:
+                    raise RuntimeError(f"{program} showed no window")
+                if not dpy.pending_events():
+                    ready, _, _ = select.select([dpy] + ([mark_read] if began is None else []),
+                                                [], [], 0.05)
+                    if mark_read in ready:
+                        mark = os.read(mark_read, 32)
+                        if mark:
+                            began, pid = time.perf_counter(), int(mark.split()[0])
+                    continue
+                event = dpy.next_event()
+                if event.type == X.MapNotify and not event.override:
+                    if event.window.get_attributes().map_state == X.IsViewable:
+                        window, shown = event.window, time.perf_counter()
+                        if pid is not None:
+                            cpu = cpu_ms(pid)
+            if began is None:
+                raise RuntimeError(f"{program}: the window was mapped before the program ran")
+            protocols = dpy.intern_atom("WM_PROTOCOLS")
+            delete = dpy.intern_atom("WM_DELETE_WINDOW")
+            client = find_client(window, protocols)
+            if client is None:
+                raise RuntimeError(f"{program}: no window takes WM_DELETE_WINDOW")
+            client.send_event(protocol.event.ClientMessage(
+                window=client, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0])))
+            dpy.flush()
+            process.wait(timeout=TIMEOUT_S)
+        except BaseException:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+            raise
+        finally:
+            os.close(mark_read)
         rss = next(int(line.split(":")[1]) for line in report.read().splitlines()
                    if "Maximum resident set size" in line)
-    return (shown - began) * 1000, rss / 1024
+    return (shown - began) * 1000, cpu, rss / 1024
+
+
+def instructions_to_map(program, env, out_dir):
+    """Instructions the program executes up to its first xcb_map_window call."""
+    out = os.path.join(out_dir, "callgrind.out")
+    process = subprocess.Popen(
+        ["dbus-run-session", "--", "valgrind", "--tool=callgrind", "--dump-before=xcb_map_window",
+         "--dump-instr=no", "--compress-strings=no", f"--callgrind-out-file={out}", program],
+        env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        start_new_session=True)
+    first = out + ".1"
+    deadline = time.monotonic() + CALLGRIND_TIMEOUT_S
+    try:
+        while True:
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"{program}: no map under callgrind")
+            if process.poll() is not None and not os.path.exists(first):
+                raise RuntimeError(f"{program} ended under callgrind before its first map")
+            if os.path.exists(first):
+                with open(first) as dump:
+                    lines = dump.read().splitlines()
+                total = next((line for line in lines if line.startswith(("summary:", "totals:"))),
+                             None)
+                if total is not None:
+                    return int(total.split()[1])
+            time.sleep(0.1)
+    finally:
+        if process.poll() is None:
+            os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+
+
+def quartiles(values):
+    if len(values) < 2:
+        return values[0], values[0], values[0]
+    q1, q2, q3 = statistics.quantiles(values, n=4, method="inclusive")
+    return q1, q2, q3
 
 
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else "build"
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
-    programs = {"cpfcnpj": os.path.join(build, "app", "cpfcnpj"),
-                "bare Qt window": os.path.join(build, "bench", "bare_window"),
-                "bare + line edit": os.path.join(build, "bench", "bare_line_edit")}
-    xvfb, name = start_xvfb()
-    try:
-        env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb")
-        env.pop("WAYLAND_DISPLAY", None)
-        dpy = xdisplay.Display(name)
-        results = {label: [] for label in programs}
-        for label, path in programs.items():  # one warm-up run each
-            one_run(path, dpy, env)
-        for _ in range(runs):
-            for label, path in programs.items():
-                results[label].append(one_run(path, dpy, env))
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-    medians = {}
-    for label, values in results.items():
-        ms = statistics.median(v[0] for v in values)
-        mb = statistics.median(v[1] for v in values)
-        medians[label] = (ms, mb)
-        print(f"{label:16} start-up {ms:7.1f} ms   peak memory {mb:6.1f} MiB   ({runs} runs)")
-    ours = medians["cpfcnpj"]
-    for label in ("bare Qt window", "bare + line edit"):
-        other = medians[label]
-        print(f"ratio to {label:16} start-up {ours[0] / other[0]:5.2f}   "
-              f"peak memory {ours[1] / other[1]:5.2f}")
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("build", nargs="?", default="build")
+    parser.add_argument("--rounds", type=int, default=21)
+    parser.add_argument("--also", action="append", default=[], metavar="LABEL=PATH",
+                        help="another program to measure in the same run")
+    parser.add_argument("--callgrind-runs", type=int, default=1,
+                        help="callgrind runs per program (0: none)")
+    args = parser.parse_args()
+
+    programs = {OURS: os.path.join(args.build, "app", "cpfcnpj")}
+    for also in args.also:
+        label, _, path = also.partition("=")
+        if not path:
+            parser.error(f"--also {also}: LABEL=PATH expected")
+        programs[label] = path
+    programs["plain Qt"] = os.path.join(args.build, "bench", "plain_window")
+    programs["bare window"] = os.path.join(args.build, "bench", "bare_window")
+    for label, path in programs.items():
+        if not os.access(path, os.X_OK):
+            sys.exit(f"{label}: {path} is not an executable")
+    for tool in ("Xvfb", "openbox", "dbus-run-session", "/usr/bin/time") + (
+            ("valgrind",) if args.callgrind_runs else ()):
+        if shutil.which(tool) is None:
+            sys.exit(f"{tool} is missing")
+
+    labels = list(programs)
+    times = {label: [] for label in labels}
+    cpus = {label: [] for label in labels}
+    memory = {label: [] for label in labels}
+    instructions = {label: [] for label in labels}
+    with tempfile.TemporaryDirectory() as tmp:
+        xvfb, wm, dpy, env = start_display(tmp)
+        try:
+            for label in labels:  # one warm-up run each
+                one_run(programs[label], dpy, env)
+            for round_number in range(args.rounds):
+                shift = round_number % len(labels)
+                for label in labels[shift:] + labels[:shift]:
+                    ms, cpu, mib = one_run(programs[label], dpy, env)
+                    times[label].append(ms)
+                    cpus[label].append(cpu)
+                    memory[label].append(mib)
+            for run in range(args.callgrind_runs):
+                for label in labels:
+                    out_dir = tempfile.mkdtemp(dir=tmp)
+                    instructions[label].append(instructions_to_map(programs[label], env, out_dir))
+                    for leftover in glob.glob(os.path.join(out_dir, "*")):
+                        os.remove(leftover)
+        finally:
+            wm.terminate()
+            wm.wait()
+            xvfb.terminate()
+            xvfb.wait()
+
+    print(f"{args.rounds} rounds, Xvfb {SCREEN} + openbox, each program under dbus-run-session")
+    print(f"{'':14} {'start-up ms':>12} {'CPU ms':>7} {'peak MiB':>9} {'instructions to map':>20}")
+    for label in labels:
+        ins = f"{statistics.median(instructions[label]) / 1e6:17.1f} M" if instructions[label] else ""
+        print(f"{label:14} {statistics.median(times[label]):12.1f} {statistics.median(cpus[label]):7.1f} "
+              f"{statistics.median(memory[label]):9.1f} {ins:>20}")
+    print()
+    print("paired ratios: median [first quartile, third quartile]")
+    pairs = [(label, peer) for label in labels if label not in PEERS for peer in PEERS]
+    pairs += [(OURS, label) for label in labels if label not in PEERS and label != OURS]
+    pairs.append(("plain Qt", "bare window"))
+    for a, b in pairs:
+        t = quartiles([x / y for x, y in zip(times[a], times[b])])
+        c = quartiles([x / y for x, y in zip(cpus[a], cpus[b])])
+        m = quartiles([x / y for x, y in zip(memory[a], memory[b])])
+        line = (f"{a + ' / ' + b:30} start-up {t[1]:5.3f} [{t[0]:5.3f}, {t[2]:5.3f}]   "
+                f"CPU {c[1]:5.3f} [{c[0]:5.3f}, {c[2]:5.3f}]   "
+                f"peak memory {m[1]:5.3f} [{m[0]:5.3f}, {m[2]:5.3f}]")
+        if instructions[a] and instructions[b]:
+            line += (f"   instructions "
+                     f"{statistics.median(instructions[a]) / statistics.median(instructions[b]):5.3f}")
+        print(line)
 
 
 if __name__ == "__main__":

@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cstddef>
-#include <span>
+#include <string_view>
 
+#include "platform/runtime/exceptions.h"
 #include "platform/runtime/text.h"
 
 namespace {
@@ -22,25 +23,31 @@ int CheckDigit(int sum) {
   return v >= 10 ? 0 : v;
 }
 
-int WeightedSum(std::span<const int> digits, std::span<const int> weights) {
-  int sum = 0;
-  for (std::size_t i = 0; i < digits.size(); ++i) sum += digits[i] * weights[i];
-  return sum;
+// The error a one-character conversion of `c` raises: the same text as
+// StrToInt's, kept out of line so that the loop stays small.
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowNotADigit(char c) {
+  throw EConvertError(InvalidIntegerMessage(std::string_view(&c, 1)));
 }
 
-// Shared by both tests: `base` digits converted one character at a time, then
-// the two computed digits compared with the two characters after them.
+// Shared by both tests: the `Base` digits converted in place, in order of
+// position, both weighted sums built in the same pass, then the two computed
+// digits compared with the two characters after them.
 template <std::size_t Base>
-bool DigitsValid(const std::string& text, const std::array<int, Base>& first,
+bool DigitsValid(std::string_view text, const std::array<int, Base>& first,
                  const std::array<int, Base>& second) {
   if (text.size() != Base + 2) return false;
-  std::array<int, Base> digits{};
-  for (std::size_t i = 0; i < Base; ++i) digits[i] = StrToInt(text.substr(i, 1));
-
-  const int v1 = CheckDigit(WeightedSum(digits, first));
-  const int v2 = CheckDigit(WeightedSum(digits, second) + kWeightOfFirstCheckDigit * v1);
-  const char computed[2] = {static_cast<char>('0' + v1), static_cast<char>('0' + v2)};
-  return text[Base] == computed[0] && text[Base + 1] == computed[1];
+  int sum1 = 0;
+  int sum2 = 0;
+  for (std::size_t i = 0; i < Base; ++i) {
+    const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+    if (digit > 9) [[unlikely]]
+      ThrowNotADigit(static_cast<char>(digit + '0'));
+    sum1 += static_cast<int>(digit) * first[i];
+    sum2 += static_cast<int>(digit) * second[i];
+  }
+  const int v1 = CheckDigit(sum1);
+  const int v2 = CheckDigit(sum2 + kWeightOfFirstCheckDigit * v1);
+  return text[Base] == '0' + v1 && text[Base + 1] == '0' + v2;
 }
 
 }  // namespace

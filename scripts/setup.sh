@@ -10,12 +10,13 @@ set -euo pipefail
 
 RUN_PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core
   qt6-translations-l10n qt6-wayland
 )
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev llvm
+  python3-xlib time valgrind
 )
 E2E_PACKAGES=(
   xvfb openbox xdotool wmctrl x11-utils imagemagick

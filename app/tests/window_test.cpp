@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
@@ -195,7 +196,10 @@ void WindowTest::startState() {
   QCOMPARE(Form1->Edit1->maxLength(), 32767);
   QVERIFY(!Form1->windowTitle().isEmpty());
   QCOMPARE(Form1->font().pixelSize(), 11);
-  QCOMPARE(Form1->font().families().value(0), QString("MS Sans Serif"));
+  // The layout's family when the font database has it, the desktop's otherwise.
+  QCOMPARE(Form1->font().families().value(0), QFontDatabase::hasFamily("MS Sans Serif")
+                                                  ? QString("MS Sans Serif")
+                                                  : QApplication::font().family());
   QTRY_COMPARE(QApplication::focusWidget(), Form1->Edit2);
   QCOMPARE(Application->Title(), QString("window_tests"));  // the first character keeps its case
 }

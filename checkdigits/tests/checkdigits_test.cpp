@@ -92,4 +92,41 @@ TEST(CnpjDigitsValid, NonDigitAtABasePosition) {
                                           });
 }
 
+// Every byte at every base position of a valid number: a digit converts,
+// anything else raises the error that names that byte.
+TEST(DigitsValid, EveryByteAtEveryBasePosition) {
+  struct Test {
+    const char* name;
+    bool (*test)(std::string);
+    std::string valid;
+    std::size_t base;
+  };
+  const Test tests[] = {
+      {"CPF", CpfDigitsValid, "52091384615", 9},
+      {"CNPJ", CnpjDigitsValid, "47203816000186", 12},
+  };
+  for (const Test& t : tests) {
+    for (std::size_t position = 0; position < t.base; ++position) {
+      for (int code = 0; code < 256; ++code) {
+        std::string digits = t.valid;
+        digits[position] = static_cast<char>(code);
+        const std::string where = std::string(t.name) + " byte " + std::to_string(code) +
+                                  " at " + std::to_string(position);
+        if (code >= '0' && code <= '9') {
+          EXPECT_NO_THROW((void)t.test(digits)) << where;
+          continue;
+        }
+        try {
+          (void)t.test(digits);
+          ADD_FAILURE() << "no error for " << where;
+        } catch (const EConvertError& e) {
+          EXPECT_EQ("'" + std::string(1, static_cast<char>(code)) + "' is not a valid integer value",
+                    e.Message())
+              << where;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/widgets/forms.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMetaMethod>
@@ -54,7 +55,13 @@ QFont FontOf(const QString& where, const QJsonValue& value, QFont font) {
   for (auto it = object.begin(); it != object.end(); ++it) {
     const QString at = Where(where, it.key());
     if (it.key() == "Name") {
-      font.setFamilies({StringOf(at, it.value()), QApplication::font().family()});
+      // A family the font database does not have would be searched for, and
+      // substituted, at every text laid out: the desktop's is taken directly.
+      const QString family = StringOf(at, it.value());
+      if (QFontDatabase::hasFamily(family))
+        font.setFamilies({family, QApplication::font().family()});
+      else
+        font.setFamilies({QApplication::font().family()});
     } else if (it.key() == "Height") {
       const int height = IntOf(at, it.value());
       if (height != 0) font.setPixelSize(std::abs(height));
