@@ -13,6 +13,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xvfb openbox xdotool wmctrl x11-utils imagemagick
   dbus python3-pyatspi at-spi2-core
+  python3-xlib xclip
   qt6-translations-l10n desktop-file-utils dpkg-dev lintian
 )
 
