@@ -27,6 +27,7 @@ import re
 import select
 import signal
 import statistics
+import subprocess
 import sys
 import tempfile
 import threading
@@ -395,6 +396,7 @@ class Storm:
         self.pastes_blocked = 0  # pastes sent while a box was open
         self.refocus = 0
         self.pings = []
+        self.worst = None        # the step after which the slowest ping came
         self.recent = []         # the last steps, for a failure's report
         self.files = {}
         self.controls = {name: extents(getattr(program, name))
@@ -416,6 +418,8 @@ class Storm:
         self.check()
         if took is None:
             raise Failure(f"the window did not answer a ping within {PING_LIMIT} s")
+        if not self.pings or took > max(self.pings):
+            self.worst = self.recent[-1] if self.recent else "the start"
         self.pings.append(took)
         if not self.focused():
             # The window manager moves the focus on its own time when a box
@@ -499,13 +503,24 @@ class Storm:
         return self.files[key]
 
     def offer(self, selection, path, target):
+        """Has xclip serve the file on the selection until someone else takes it."""
+        # Once the program has handled the keys sent so far it selects no
+        # text of its own (which would take PRIMARY back) before the paste.
+        self.ping()
         before = self.x.selection_owner(selection)
-        self.desktop.processes.start(
+        # -quiet keeps it in the foreground, so that it is ours to stop; it
+        # then writes a line per request, which goes nowhere.
+        xclip = subprocess.Popen(
             ["xclip", "-quiet", "-selection", selection, "-t", target, "-i", path],
-            self.desktop.env)
-        poll(f"xclip to own {selection}",
-             lambda: self.x.selection_owner(selection) not in (before, X.NONE),
-             timeout=OWNER_LIMIT)
+            env=self.desktop.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        self.desktop.processes.started.append(xclip)
+
+        def owned():
+            if xclip.poll() is not None:
+                raise Failure(f"xclip ended with status {xclip.returncode}")
+            return self.x.selection_owner(selection) not in (before, X.NONE)
+        poll(f"xclip to own {selection}", owned, timeout=OWNER_LIMIT)
 
     def paste_step(self):
         kind = self.rng.choice(sorted(PAYLOADS))
@@ -587,7 +602,8 @@ class Storm:
         print(f"storm: pastes by kind {dict(sorted(by_kind.items()))}")
         print(f"storm: pastes by way {dict(sorted(by_way.items()))}")
         print(f"storm: {len(self.pings)} pings, median {statistics.median(self.pings) * 1000:.1f} ms,"
-              f" worst {max(self.pings) * 1000:.1f} ms; focus given back {self.refocus} times")
+              f" worst {max(self.pings) * 1000:.1f} ms (after step {self.worst});"
+              f" focus given back {self.refocus} times")
         print(f"storm: memory resident {self.memory[0][0]:.0f} MiB at the start, "
               f"{self.memory[-1][0]:.0f} MiB at the end, peak {self.memory[-1][1]:.0f} MiB; "
               f"{self.errors.lines} lines on standard error")
