@@ -302,15 +302,28 @@ class XSession:
                 select.select([self.d.fileno()], [], [], min(left, 0.05))
             self.take_events()
         self.pongs.discard(stamp)
-        took = time.monotonic() - started
-        self.wm_sync()
-        return took
+        return time.monotonic() - started
+
+    def sync(self):
+        """Waits until the program has handled all the input sent so far and
+        the window manager has taken in the windows it opened or closed.
+        Returns the times the two pings took, None for one unanswered.
+
+        Qt answers a ping as soon as it reads it, and hands the key events
+        read with it to the widgets just after: the first answer can come
+        before those keys are handled, the second cannot."""
+        times = [self.ping()]
+        if times[0] is not None:
+            times.append(self.ping())
+        if None not in times:
+            self.wm_sync()
+        return times
 
     def wm_sync(self):
         """Waits until the window manager has handled every request made
         before this call: it handles them in order, and answers a request for
         frame extents by setting a property on the asking window. After a
-        ping, so a box that the program has asked to show is managed (and in
+        sync, so a box that the program has asked to show is managed (and in
         the client list) or gone."""
         self.synced = False
         message = xevent.ClientMessage(window=self.probe,
@@ -396,7 +409,7 @@ class Storm:
         self.pastes_blocked = 0  # pastes sent while a box was open
         self.refocus = 0
         self.pings = []
-        self.worst = None        # the step after which the slowest ping came
+        self.worst = (0.0, None)  # the slowest ping and the step it came after
         self.recent = []         # the last steps, for a failure's report
         self.files = {}
         self.controls = {name: extents(getattr(program, name))
@@ -414,18 +427,18 @@ class Storm:
                           f" during the storm:\n" + self.errors.tail())
 
     def ping(self):
-        took = self.x.ping()
+        times = self.x.sync()
         self.check()
-        if took is None:
+        if None in times:
             raise Failure(f"the window did not answer a ping within {PING_LIMIT} s")
-        if not self.pings or took > max(self.pings):
-            self.worst = self.recent[-1] if self.recent else "the start"
-        self.pings.append(took)
+        if max(times) > self.worst[0]:
+            self.worst = (max(times), self.recent[-1] if self.recent else "the start")
+        self.pings += times
         if not self.focused():
             # The window manager moves the focus on its own time when a box
             # closes: only a focus that stays lost is given back.
             time.sleep(0.1)
-            self.x.ping()
+            self.x.sync()
             self.check()
             if not self.focused():
                 self.refocus += 1
@@ -582,7 +595,7 @@ class Storm:
                 progress += 1000
                 self.memory.append(memory(self.program.process.pid))
                 self.log(f"{self.keys} keys, {sum(self.pastes.values())} pastes, "
-                         f"{self.x.boxes_seen} boxes, worst ping {max(self.pings):.3f} s, "
+                         f"{self.x.boxes_seen} boxes, worst ping {self.worst[0]:.3f} s, "
                          f"{self.memory[-1][0]:.0f} MiB resident")
         self.settle()
         self.memory.append(memory(self.program.process.pid))
@@ -602,7 +615,7 @@ class Storm:
         print(f"storm: pastes by kind {dict(sorted(by_kind.items()))}")
         print(f"storm: pastes by way {dict(sorted(by_way.items()))}")
         print(f"storm: {len(self.pings)} pings, median {statistics.median(self.pings) * 1000:.1f} ms,"
-              f" worst {max(self.pings) * 1000:.1f} ms (after step {self.worst});"
+              f" worst {self.worst[0] * 1000:.1f} ms (after step {self.worst[1]});"
               f" focus given back {self.refocus} times")
         print(f"storm: memory resident {self.memory[0][0]:.0f} MiB at the start, "
               f"{self.memory[-1][0]:.0f} MiB at the end, peak {self.memory[-1][1]:.0f} MiB; "
