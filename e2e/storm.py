@@ -37,7 +37,8 @@ import traceback
 from Xlib import X, XK, display as xdisplay, error as xerror
 from Xlib.protocol import event as xevent
 
-from e2e_test import Desktop, Failure, Processes, Program, extents, poll, run
+sys.dont_write_bytecode = True   # importing e2e_test leaves no __pycache__ in the sources
+from e2e_test import Desktop, Failure, Processes, Program, extents, poll, run  # noqa: E402
 
 PING_LIMIT = 5.0         # seconds the window may take to answer a ping
 PING_EVERY = 16          # keys between two pings
