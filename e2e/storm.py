@@ -633,7 +633,9 @@ def memory(pid):
 def close(program, x):
     run("wmctrl", "-i", "-c", hex(x.main), env=program.desktop.env)
     try:
-        status = program.wait_exit()
+        # Not Program.wait_exit: the program's stderr is ErrorStream's alone.
+        poll("the program to end", lambda: program.process.poll() is not None)
+        status = program.process.returncode
     except Failure:
         x.update()
         raise Failure(f"the program did not end after its window was closed"
