@@ -1,7 +1,9 @@
 #include <cstdio>
 
 #include "app/Unit1.h"
+#include "app/command_line.h"
 #include "platform/runtime/exceptions.h"
+#include "platform/runtime/standard_streams.h"
 #include "platform/widgets/application.h"
 
 namespace {
@@ -11,6 +13,8 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
+  OpenClosedStandardStreams();
   TApplication application(argc, argv, MAINICON);
   try {
     application.CreateForm(Form1);

@@ -33,6 +33,8 @@ EDIT2 = "Campo livre"
 FISICA = "Pessoa física (CPF)"
 JURIDICA = "Pessoa jurídica (CNPJ)"
 GENERAL = "O Nº do CPF/CNPJ não é válido "
+# What starts a report of AddressSanitizer, LeakSanitizer or UBSan.
+SANITIZER_REPORT = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
 
 
 class Failure(AssertionError):
@@ -92,6 +94,21 @@ class Processes:
                     process.wait()
 
 
+def start_accessibility_bus(processes, env):
+    """Starts the accessibility bus in this D-Bus session and waits for it.
+
+    It waits for the launcher to own its name before asking it anything: a
+    question sent earlier would have D-Bus start a second launcher."""
+    processes.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env)
+    poll("the accessibility bus launcher", lambda: "boolean true" in subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+         "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+        capture_output=True, text=True).stdout)
+    poll("the accessibility bus", lambda: subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+         "/org/a11y/bus", "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0)
+
+
 class Desktop:
     """The X display, its window manager and the accessibility bus."""
 
@@ -116,11 +133,7 @@ class Desktop:
         self.processes.start(["openbox"], self.env)
         poll("the window manager", lambda: subprocess.run(
             ["wmctrl", "-m"], env=self.env, capture_output=True).returncode == 0)
-        self.processes.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                             self.env)
-        poll("the accessibility bus", lambda: subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
-             "/org/a11y/bus", "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0)
+        start_accessibility_bus(processes, self.env)
 
     def xdotool(self, *args):
         run("xdotool", *args, env=self.env)
@@ -185,9 +198,9 @@ def extents(accessible):
 class Program:
     """One running copy of the program and its window as AT-SPI shows it."""
 
-    def __init__(self, desktop, path):
+    def __init__(self, desktop, path, platform="xcb"):
         self.desktop = desktop
-        env = dict(desktop.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+        env = dict(desktop.env, QT_QPA_PLATFORM=platform, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    LC_ALL="C.UTF-8", LANGUAGE="")
         self.process = desktop.processes.start([path], env)
         self.app = poll("the program on the accessibility bus", self._find_app)
@@ -271,6 +284,9 @@ class Program:
 
     def wait_exit(self):
         poll("the program to end", lambda: self.process.poll() is not None)
+        stderr = self.process.stderr.read()
+        if any(marker in stderr for marker in SANITIZER_REPORT):
+            raise Failure("a sanitizer report on the program's stderr:\n" + stderr)
         return self.process.returncode
 
 

@@ -1,36 +1,65 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (those that are
-# missing), then configures and builds the default preset into build/.
-# Used by run.sh and test.sh.
+# Installs the Debian packages of the groups named (those that are missing):
+#   run    building and running the program (run.sh);
+#   tests  the unit, window and sanitizer tests, the benchmarks, the fuzzers;
+#   e2e    the end-to-end tests (X and Wayland) and the package checks.
+# With no group it installs them all. As root it runs apt-get; otherwise
+# through sudo; with neither it names the packages in one line and fails.
+# Usage: scripts/setup.sh [run] [tests] [e2e]
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-
-PACKAGES=(
+RUN_PACKAGES=(
   cmake g++ make pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev fonts-dejavu-core
+  qt6-translations-l10n qt6-wayland
+)
+TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev llvm
+)
+E2E_PACKAGES=(
   xvfb openbox xdotool wmctrl x11-utils imagemagick
-  dbus python3-pyatspi at-spi2-core
-  python3-xlib xclip
-  qt6-translations-l10n desktop-file-utils dpkg-dev lintian
+  dbus python3-pyatspi at-spi2-core weston xclip x11-xkb-utils x11-xserver-utils python3-xlib
+  desktop-file-utils dpkg-dev lintian
+  appstream appstream-compose debhelper devscripts
 )
 
-missing=()
-for package in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
+(($#)) || set -- run tests e2e
+wanted=()
+for group in "$@"; do
+  case "$group" in
+    run) wanted+=("${RUN_PACKAGES[@]}") ;;
+    tests) wanted+=("${TEST_PACKAGES[@]}") ;;
+    e2e) wanted+=("${E2E_PACKAGES[@]}") ;;
+    *) echo "setup.sh: no package group '$group' (the groups: run, tests, e2e)" >&2; exit 2 ;;
+  esac
 done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-  "${sudo[@]}" apt-get update
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
 
-cd "$ROOT"
-cmake --preset default
-cmake --build --preset default -j"$(nproc)"
+# One dpkg-query for all: it prints the packages it knows; the installed
+# ones are left out of the list.
+installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null |
+            awk '$2 == "installed" { print $1 }' || true)
+missing=()
+for package in "${wanted[@]}"; do
+  grep -qx "$package" <<<"$installed" || missing+=("$package")
+done
+((${#missing[@]})) || exit 0
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "setup.sh: not root and no sudo; install these Debian packages first: ${missing[*]}" >&2
+    exit 1
+  fi
+  sudo=(sudo)
+fi
+echo "Installing ${#missing[@]} Debian packages: ${missing[*]}"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { "${sudo[@]}" apt-get update &&
+       "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+         apt-get install -y --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "setup.sh: apt-get failed (its output above)" >&2
+  exit 1
+fi

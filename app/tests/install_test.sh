@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a fresh prefix: the program, a valid desktop entry
 # that names the installed program and icon, the icons in the hicolor theme
-# (the PNG at 32 x 32), the manual page.
+# (the PNG at 32 x 32), the manual page and the AppStream metainfo; no
+# RUNPATH in the program and no file that only a Debian package carries.
 set -u
 cmake="$1" build="$2"
 prefix=$(mktemp -d)
@@ -24,4 +25,9 @@ check "the SVG icon is SVG" 'grep -q "<svg" "$prefix/share/icons/hicolor/scalabl
 check "StartupWMClass is the window class the program sets" '[ "$(key StartupWMClass)" = cpfcnpj ]'
 check "Name and Comment are Portuguese" '[ "$(key Name)" = "CPF e CNPJ" ] && key Comment | grep -q "dígitos verificadores"'
 check "the manual page is compressed" 'gzip -t "$prefix/share/man/man1/cpfcnpj.1.gz"'
+check "the metainfo is in share/metainfo/" '[ -f "$prefix/share/metainfo/cpfcnpj.metainfo.xml" ]'
+check "the program has no RUNPATH or RPATH" \
+  '! readelf -d "$prefix/bin/cpfcnpj" | grep -Eq "\((RUNPATH|RPATH)\)"'
+check "no Debian changelog, copyright file or lintian overrides" \
+  '[ -z "$(find "$prefix" -name "changelog*" -o -name copyright -o -path "*lintian*")" ]'
 exit $fail

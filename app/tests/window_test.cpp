@@ -15,8 +15,11 @@
 #include <memory>
 
 #include "app/Unit1.h"
+#include "entry/tests/keystroke_rows.h"
+#include "entry/tests/memory_field.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/widgets/application.h"
+#include "platform/widgets/cp1252_qstring.h"
 
 namespace {
 
@@ -77,16 +80,28 @@ class WindowTest : public QObject {
 
   void startState();
   void scrollsWhenSmall();
+  void editTable_data();
+  void editTable();
   void keystrokes_data();
   void keystrokes();
   void pasteShortcutRefusedContextMenuPasteAccepted();
   void userChangesAreKeptToTheCodePage();
+  void pasteCaretThroughReplacedCharacters_data();
+  void pasteCaretThroughReplacedCharacters();
+  void keysWithoutACharacterTypeNothing_data();
+  void keysWithoutACharacterTypeNothing();
+  void typedCharacterOutsideTheCodePageIsAQuestionMark();
   void inputMethodTextIsTyped();
   void exitOutcomes_data();
   void exitOutcomes();
   void resetEndState();
   void noExitForContextMenuOrClose();
   void pressThatEndedDuringABoxIsDropped();
+  void droppedPressLeavesNoTabStop_data();
+  void droppedPressLeavesNoTabStop();
+  void rightPressThatEndedDuringABoxOpensNoMenu();
+  void controlMovedToGetsNoEnterWhenTheFocusIsTakenBack_data();
+  void controlMovedToGetsNoEnterWhenTheFocusIsTakenBack();
   void tabOrderAndRadioRule();
   void autoSelect();
   void badLayout_data();
@@ -99,6 +114,7 @@ class WindowTest : public QObject {
 
   int exits_ = 0;
   QStringList changes_;
+  QList<int> keys_;  // the characters Edit1's key-press handler saw
   // Closes a message box no test expected, so that the test fails instead
   // of waiting on it: one still open a second after it was first seen.
   QTimer box_guard_;
@@ -109,6 +125,7 @@ class WindowTest : public QObject {
 void WindowTest::init() {
   exits_ = 0;
   changes_.clear();
+  keys_.clear();
   unexpected_boxes_ = 0;
   box_guard_.disconnect();
   connect(&box_guard_, &QTimer::timeout, this, [this] {
@@ -126,6 +143,11 @@ void WindowTest::init() {
   Form1->Edit1->OnExit = [this, exit](QObject* sender) {
     ++exits_;
     exit(sender);
+  };
+  auto key_press = Form1->Edit1->OnKeyPress;
+  Form1->Edit1->OnKeyPress = [this, key_press](QObject* sender, char& key) {
+    keys_ << static_cast<unsigned char>(key);
+    key_press(sender, key);
   };
   auto change = Form1->Edit1->OnChange;
   Form1->Edit1->OnChange = [this, change](QObject* sender) {
@@ -189,11 +211,88 @@ void WindowTest::scrollsWhenSmall() {
   QCOMPARE(Form1->Edit1->geometry(), QRect(16, 64, 177, 21));  // controls keep their places
 }
 
+// The rows of the number field's edit table, each run on the in-memory
+// field and on the real edit box in turn: both must give the same text,
+// caret and number of change-event runs.
+void WindowTest::editTable_data() {
+  QTest::addColumn<int>("row");  // index into KeystrokeRows()
+  QTest::addColumn<bool>("real");
+  const std::vector<KeystrokeRow>& rows = KeystrokeRows();
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    for (bool real : {false, true}) {
+      const QByteArray tag = QByteArray(rows[i].tag) + (real ? " [TEdit]" : " [memory]");
+      QTest::newRow(tag.constData()) << i << real;
+    }
+  }
+}
+
+void WindowTest::editTable() {
+  QFETCH(int, row);
+  QFETCH(bool, real);
+  const KeystrokeRow& r = KeystrokeRows()[row];
+
+  QString text;
+  int caret = 0;
+  int selected = 0;
+  int runs = 0;
+  if (!real) {
+    MemoryField field;
+    field.Apply(r);
+    text = FromCp1252(field.text);
+    caret = static_cast<int>(field.caret);
+    selected = static_cast<int>(field.selection);
+    runs = static_cast<int>(field.changes.size());
+  } else {
+    TEdit* edit = Form1->Edit1;
+    Focus(edit);
+    Prepare(r.kind, FromCp1252(r.before));
+    if (r.selection > 0) {
+      edit->setSelection(static_cast<int>(r.caret + r.selection), -static_cast<int>(r.selection));
+    } else {
+      edit->setCursorPosition(static_cast<int>(r.caret));
+    }
+    switch (r.input) {
+      case KeystrokeRow::Input::kType: {
+        const auto code = static_cast<unsigned char>(r.chars.at(0));
+        if (code == '\r') {
+          QTest::keyClick(edit, Qt::Key_Return);
+        } else if (code == 0x1B) {
+          QTest::keyClick(edit, Qt::Key_Escape);
+        } else if (code >= 1 && code <= 26) {  // Ctrl+A to Ctrl+Z; Ctrl+H is a backspace
+          QTest::keyClick(edit, static_cast<Qt::Key>(Qt::Key_A + code - 1), Qt::ControlModifier);
+        } else {
+          QTest::keyClicks(edit, FromCp1252(r.chars));
+        }
+        break;
+      }
+      case KeystrokeRow::Input::kBackspace:
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        break;
+      case KeystrokeRow::Input::kDelete:
+        QTest::keyClick(edit, Qt::Key_Delete);
+        break;
+      case KeystrokeRow::Input::kPaste:
+        QGuiApplication::clipboard()->setText(FromCp1252(r.chars));
+        QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    }
+    text = edit->text();
+    caret = edit->cursorPosition();
+    selected = static_cast<int>(edit->selectedText().size());
+    runs = static_cast<int>(changes_.size());
+    QCOMPARE(exits_, 0);
+  }
+  QCOMPARE(text, FromCp1252(r.after));
+  QCOMPARE(caret, static_cast<int>(r.caret_after));
+  QCOMPARE(runs, r.runs);
+  QCOMPARE(selected, r.runs > 0 ? 0 : static_cast<int>(r.selection));
+}
+
+// Keys that only a real edit box has.
 void WindowTest::keystrokes_data() {
   QTest::addColumn<int>("kind");
   QTest::addColumn<QString>("before");
   QTest::addColumn<int>("caret");
-  QTest::addColumn<int>("selection");
   QTest::addColumn<QTestEventList>("keys");
   QTest::addColumn<QString>("after");
   QTest::addColumn<int>("caretAfter");
@@ -204,56 +303,17 @@ void WindowTest::keystrokes_data() {
     list.addKeyClick(k, m);
     return list;
   };
-  auto text = [](const QString& s) {
-    QTestEventList list;
-    list.addKeyClicks(s);
-    return list;
-  };
-  const auto ctrl = Qt::ControlModifier;
-  QTest::newRow("dot with the fourth digit") << 0 << "123" << 3 << 0 << key(Qt::Key_4) << "123.4" << 5 << 2;
-  QTest::newRow("digit past the mask") << 0 << "123.456.789-01" << 14 << 0 << key(Qt::Key_2)
+  QTest::newRow("arrows move the caret") << 0 << "123" << 3 << key(Qt::Key_Left) << "123" << 2 << 0;
+  QTest::newRow("Shift+Insert pastes") << 0 << "" << 0 << key(Qt::Key_Insert, Qt::ShiftModifier)
                                        << "123.456.789-01" << 14 << 2;
-  QTest::newRow("backspace at the end") << 0 << "123.4" << 5 << 0 << key(Qt::Key_Backspace) << "123."
-                                        << 4 << 1;
-  QTest::newRow("backspace over punctuation") << 0 << "123.456.789-01" << 4 << 0
-                                              << key(Qt::Key_Backspace) << "123.456.789-01" << 14 << 2;
-  QTest::newRow("chain of four") << 0 << "123.456.789-01" << 4 << 0 << key(Qt::Key_9)
-                                 << "123.945.67--89-" << 15 << 4;
-  QTest::newRow("replace a selected digit") << 0 << "123.456.789-01" << 4 << 1 << key(Qt::Key_9)
-                                            << "123.956.789-01" << 14 << 1;
-  QTest::newRow("replace everything") << 0 << "123.456.789-01" << 0 << 14 << key(Qt::Key_9) << "9"
-                                      << 1 << 1;
-  QTest::newRow("cnpj slash") << 1 << "12.345.678" << 10 << 0 << key(Qt::Key_9) << "12.345.678/9"
-                              << 12 << 2;
-  QTest::newRow("no kind: as typed") << -1 << "1234567890123" << 13 << 0 << key(Qt::Key_4)
-                                     << "12345678901234" << 14 << 1;
-  QTest::newRow("digits typed with no kind, formatted at the next change")
-      << 0 << "1234567890123" << 13 << 0 << key(Qt::Key_Backspace) << "123.456.789-01" << 14 << 3;
-  QTest::newRow("Ctrl+H is a backspace") << 0 << "123.4" << 5 << 0 << key(Qt::Key_H, ctrl) << "123."
-                                         << 4 << 1;
-  QTest::newRow("Delete is not filtered") << 0 << "123.456.789-01" << 4 << 0 << key(Qt::Key_Delete)
-                                          << "123.56..789-01" << 14 << 2;
-  QTest::newRow("letter refused") << 0 << "123" << 1 << 1 << text("a") << "123" << 1 << 0;
-  QTest::newRow("punctuation refused") << 0 << "123" << 3 << 0 << text(".-/ ") << "123" << 3 << 0;
-  QTest::newRow("ordinal refused") << 0 << "123" << 3 << 0 << text(QString::fromUtf8("º")) << "123"
-                                   << 3 << 0;
-  QTest::newRow("Ctrl+V refused") << 0 << "123" << 3 << 0 << key(Qt::Key_V, ctrl) << "123" << 3 << 0;
-  QTest::newRow("Ctrl+X refused") << 0 << "123" << 0 << 3 << key(Qt::Key_X, ctrl) << "123" << 0 << 0;
-  QTest::newRow("Ctrl+Z refused") << 0 << "123" << 3 << 0 << key(Qt::Key_Z, ctrl) << "123" << 3 << 0;
-  QTest::newRow("Ctrl+A refused") << 0 << "123" << 1 << 0 << key(Qt::Key_A, ctrl) << "123" << 1 << 0;
-  QTest::newRow("Enter refused") << 0 << "123" << 3 << 0 << key(Qt::Key_Return) << "123" << 3 << 0;
-  QTest::newRow("Escape refused") << 0 << "123" << 3 << 0 << key(Qt::Key_Escape) << "123" << 3 << 0;
-  QTest::newRow("arrows move the caret") << 0 << "123" << 3 << 0 << key(Qt::Key_Left) << "123" << 2
-                                         << 0;
-  QTest::newRow("Shift+Insert pastes") << 0 << "" << 0 << 0 << key(Qt::Key_Insert, Qt::ShiftModifier)
-                                       << "123.456.789-01" << 14 << 2;
+  QTest::newRow("Ctrl+Backspace refused") << 0 << "123" << 3 << key(Qt::Key_Backspace, Qt::ControlModifier)
+                                          << "123" << 3 << 0;
 }
 
 void WindowTest::keystrokes() {
   QFETCH(int, kind);
   QFETCH(QString, before);
   QFETCH(int, caret);
-  QFETCH(int, selection);
   QFETCH(QTestEventList, keys);
   QFETCH(QString, after);
   QFETCH(int, caretAfter);
@@ -262,14 +322,12 @@ void WindowTest::keystrokes() {
   QGuiApplication::clipboard()->setText("123456789012345");
   Focus(Form1->Edit1);
   Prepare(kind, before);
-  Form1->Edit1->setSelection(caret + selection, -selection);
-  if (selection == 0) Form1->Edit1->setCursorPosition(caret);
+  Form1->Edit1->setCursorPosition(caret);
   keys.simulate(Form1->Edit1);
 
   QCOMPARE(Form1->Edit1->text(), after);
   QCOMPARE(Form1->Edit1->cursorPosition(), caretAfter);
   QCOMPARE(changes_.size(), changes);
-  if (changes == 0 && selection > 0) QCOMPARE(Form1->Edit1->selectedText().size(), selection);
   QCOMPARE(exits_, 0);
 }
 
@@ -341,7 +399,100 @@ void WindowTest::inputMethodTextIsTyped() {
   QInputMethodEvent other;  // Edit2 has no key-press handler, the code page still holds
   other.setCommitString(QString::fromUtf8("aĀº"));
   QApplication::sendEvent(Form1->Edit2, &other);
-  QCOMPARE(Form1->Edit2->text(), QString::fromUtf8("aº"));
+  QCOMPARE(Form1->Edit2->text(), QString::fromUtf8("a?º"));  // as typed: "?" outside the code page
+}
+
+// Pasted characters outside the code page become "?": the caret stays after
+// the character it stood after, one beyond the BMP (two UTF-16 units)
+// included.
+void WindowTest::pasteCaretThroughReplacedCharacters_data() {
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<int>("caret");
+  QTest::addColumn<QString>("clip");
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<int>("caretAfter");
+  QTest::newRow("emoji inside") << "xy" << 1 << QString::fromUtf8("😀") << "x?y" << 2;
+  QTest::newRow("two emoji and letters") << "xy" << 1 << QString::fromUtf8("a😀b😀") << "xa?b?y" << 5;
+  QTest::newRow("emoji at the end") << "xy" << 2 << QString::fromUtf8("😀😀") << "xy??" << 4;
+  QTest::newRow("Cyrillic inside") << "xy" << 1 << QString::fromUtf8("жж") << "x??y" << 3;
+  QTest::newRow("combining mark") << "xy" << 1 << QString::fromUtf8("é") << "xe?y" << 3;
+  QTest::newRow("cut at an end character") << "xy" << 1 << QString("a") + QChar(0) + "b" << "xa" << 2;
+}
+
+void WindowTest::pasteCaretThroughReplacedCharacters() {
+  QFETCH(QString, before);
+  QFETCH(int, caret);
+  QFETCH(QString, clip);
+  QFETCH(QString, after);
+  QFETCH(int, caretAfter);
+  Focus(Form1->Edit2);
+  Form1->Edit2->setText(before);
+  Form1->Edit2->setCursorPosition(caret);
+  QGuiApplication::clipboard()->setText(clip);
+  Form1->Edit2->paste();
+  QCOMPARE(Form1->Edit2->text(), after);
+  QCOMPARE(Form1->Edit2->cursorPosition(), caretAfter);
+}
+
+// A key that types no character (an Alt combination among them) inserts
+// nothing into either box, and Edit1's key-press handler never sees it.
+void WindowTest::keysWithoutACharacterTypeNothing_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<QString>("text");
+  const int alt = Qt::AltModifier;
+  QTest::newRow("Alt+a") << int(Qt::Key_A) << alt << "a";
+  QTest::newRow("Alt+Shift+A") << int(Qt::Key_A) << int(alt | Qt::ShiftModifier) << "A";
+  QTest::newRow("Alt+.") << int(Qt::Key_Period) << alt << ".";
+  QTest::newRow("Alt+1") << int(Qt::Key_1) << alt << "1";
+  QTest::newRow("Alt+Shift+/") << int(Qt::Key_Question) << int(alt | Qt::ShiftModifier) << "?";
+  QTest::newRow("Ctrl+Alt+c") << int(Qt::Key_C) << int(Qt::ControlModifier | alt) << "c";
+  QTest::newRow("Meta+Alt+a") << int(Qt::Key_A) << int(Qt::MetaModifier | alt) << "a";
+  QTest::newRow("Ctrl+1") << int(Qt::Key_1) << int(Qt::ControlModifier) << "1";
+  QTest::newRow("Ctrl+Shift+1") << int(Qt::Key_Exclam) << int(Qt::ControlModifier | Qt::ShiftModifier) << "!";
+  QTest::newRow("Alt+keypad 5") << int(Qt::Key_5) << int(alt | Qt::KeypadModifier) << "5";
+  QTest::newRow("Delete with a text") << int(Qt::Key_Delete) << 0 << "\x7f";
+  QTest::newRow("Tab with a text") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << "\t";
+}
+
+void WindowTest::keysWithoutACharacterTypeNothing() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(QString, text);
+  for (TEdit* edit : {Form1->Edit2, Form1->Edit1}) {  // Edit1 last: leaving it would judge "12"
+    Focus(edit);
+    edit->setText("12");
+    edit->setCursorPosition(2);
+    keys_.clear();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), text);
+    QApplication::sendEvent(edit, &press);
+    QApplication::sendEvent(edit, &release);
+    QCOMPARE(edit->text(), QString("12"));
+    QCOMPARE(keys_, QList<int>{});
+  }
+}
+
+// A single-byte program receives a typed character outside its code page
+// as "?": Edit2 takes it, Edit1's filter refuses it.
+void WindowTest::typedCharacterOutsideTheCodePageIsAQuestionMark() {
+  auto type = [](QWidget* widget, const QString& text) {  // QTest types ASCII only
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+  };
+  Focus(Form1->Edit2);
+  for (const char* c : {"a", "ж", "😀"}) type(Form1->Edit2, QString::fromUtf8(c));
+  QCOMPARE(Form1->Edit2->text(), QString("a??"));
+  QCOMPARE(Form1->Edit2->cursorPosition(), 3);
+
+  Focus(Form1->Edit1);
+  Prepare(0, "12");
+  Form1->Edit1->setCursorPosition(2);
+  keys_.clear();
+  type(Form1->Edit1, QString::fromUtf8("ж"));
+  QCOMPARE(Form1->Edit1->text(), QString("12"));
+  QCOMPARE(keys_, QList<int>{'?'});
+  QCOMPARE(changes_.size(), 0);
 }
 
 void WindowTest::exitOutcomes_data() {
@@ -455,6 +606,116 @@ void WindowTest::pressThatEndedDuringABoxIsDropped() {
   QCOMPARE(Form1->Edit1->text(), QString());
 }
 
+// A press on a radio item that left Edit1 into a message box gives the item
+// the focus for a moment; that must not leave the item a tab stop. Tab and
+// Shift+Tab then reach only the selected item, or no item while none is.
+void WindowTest::droppedPressLeavesNoTabStop_data() {
+  QTest::addColumn<int>("kind");     // selected before the press
+  QTest::addColumn<int>("pressed");  // the item pressed
+  QTest::addColumn<QList<int>>("walk");  // where Tab, Tab, Tab, Shift+Tab, Shift+Tab, Shift+Tab go:
+                                         // 0/1 an item, 2 Edit2, 3 Edit1
+  QTest::newRow("no kind, FISICA pressed") << -1 << 0 << QList<int>{2, 3, 2, 3, 2, 3};
+  QTest::newRow("no kind, JURIDICA pressed") << -1 << 1 << QList<int>{2, 3, 2, 3, 2, 3};
+  QTest::newRow("FISICA selected, JURIDICA pressed") << 0 << 1 << QList<int>{0, 2, 3, 2, 0, 3};
+  QTest::newRow("JURIDICA selected, FISICA pressed") << 1 << 0 << QList<int>{1, 2, 3, 2, 1, 3};
+}
+
+void WindowTest::droppedPressLeavesNoTabStop() {
+  QFETCH(int, kind);
+  QFETCH(int, pressed);
+  QFETCH(QList<int>, walk);
+  const QList<QWidget*> targets = {Form1->RadioGroup1->Items()[0], Form1->RadioGroup1->Items()[1],
+                                   Form1->Edit2, Form1->Edit1};
+  QRadioButton* item = Form1->RadioGroup1->Items()[pressed];
+  Focus(Form1->Edit1);
+  Prepare(kind, "1234");  // the general message for either kind
+  BoxCloser closer;
+  closer.before_close = [item] { QTest::mouseRelease(item, Qt::LeftButton); };
+  QTest::mousePress(item, Qt::LeftButton);
+  QCOMPARE(closer.seen.size(), 1);
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->Edit1));
+  QCOMPARE(Form1->RadioGroup1->ItemIndex(), kind);
+  const Qt::Key keys[] = {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Backtab};
+  for (int i = 0; i < walk.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), keys[i],
+                    keys[i] == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), targets[walk[i]]);
+  }
+  QCOMPARE(closer.seen.size(), 1);  // Edit1 is empty from the reset on
+}
+
+// A mouse event as the window system delivers it, through the window: Qt
+// makes a right press's context-menu request only on that path.
+void WindowMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button) {
+  static Qt::MouseButtons buttons;
+  QWindow* window = widget->window()->windowHandle();
+  const QPointF global = widget->mapToGlobal(widget->rect().center());
+  buttons.setFlag(button, type == QEvent::MouseButtonPress);
+  static int timestamp = 0;
+  timestamp += 1000;  // never a double click
+  qt_handleMouseEvent(window, window->mapFromGlobal(global), global, buttons, button, type, Qt::NoModifier,
+                      timestamp);
+}
+
+// A right press on Edit2 that leaves Edit1 into a message box, released
+// while the box is open: no context menu afterwards, the focus in Edit1.
+void WindowTest::rightPressThatEndedDuringABoxOpensNoMenu() {
+  Focus(Form1->Edit1);
+  Prepare(0, "1234");
+  BoxCloser closer;
+  TEdit* edit2 = Form1->Edit2;
+  closer.before_close = [edit2] { WindowMouse(edit2, QEvent::MouseButtonRelease, Qt::RightButton); };
+  bool menu = false;
+  QTimer watch;  // a context menu runs its own loop: note it and close it
+  connect(&watch, &QTimer::timeout, [&menu] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      menu = true;
+      popup->close();
+    }
+  });
+  watch.start(5);
+  WindowMouse(edit2, QEvent::MouseButtonPress, Qt::RightButton);
+  QCOMPARE(closer.seen.size(), 1);
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->Edit1));
+  QTest::qWait(50);
+  QVERIFY(!menu);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->Edit1));
+
+  // A right click that opens no box still opens the menu.
+  WindowMouse(Form1->Edit1, QEvent::MouseButtonPress, Qt::RightButton);
+  WindowMouse(Form1->Edit1, QEvent::MouseButtonRelease, Qt::RightButton);
+  QTRY_VERIFY(menu);
+}
+
+// Edit2 selects its text when Shift+Tab brings the focus to it, but only after
+// Edit1's exit event, and not at all when that event takes the focus back.
+void WindowTest::controlMovedToGetsNoEnterWhenTheFocusIsTakenBack_data() {
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("focusBack");
+  QTest::newRow("general message: the focus comes back") << 0 << "1234" << true;
+  QTest::newRow("check-digit message: the focus goes on") << 0 << "123.456.789-00" << false;
+  QTest::newRow("no message") << 0 << "123.456.789-09" << false;
+}
+
+void WindowTest::controlMovedToGetsNoEnterWhenTheFocusIsTakenBack() {
+  QFETCH(int, kind);
+  QFETCH(QString, text);
+  QFETCH(bool, focusBack);
+  Form1->Edit2->setText("abc");
+  Focus(Form1->Edit1);
+  Prepare(kind, text);
+  BoxCloser closer;
+  QString selected_while_open = "not seen";
+  TEdit* edit2 = Form1->Edit2;
+  closer.before_close = [&selected_while_open, edit2] { selected_while_open = edit2->selectedText(); };
+  QTest::keyClick(Form1->Edit1, Qt::Key_Backtab, Qt::ShiftModifier);
+  QTRY_COMPARE(QApplication::focusWidget(),
+               focusBack ? static_cast<QWidget*>(Form1->Edit1) : static_cast<QWidget*>(Form1->Edit2));
+  if (!closer.seen.isEmpty()) QCOMPARE(selected_while_open, QString());
+  QCOMPARE(Form1->Edit2->selectedText(), focusBack ? QString() : QString("abc"));
+}
+
 void WindowTest::tabOrderAndRadioRule() {
   QWidget* edit1 = Form1->Edit1;
   QWidget* edit2 = Form1->Edit2;
@@ -527,6 +788,8 @@ void WindowTest::badLayout_data() {
   QTest::newRow("unknown property") << "\"Tabbing\": 2" << "\"TabOrder\": 2"
                                     << "Edit1.Tabbing: no such property";
   QTest::newRow("not JSON") << "\"Left\" 192" << "\"Left\": 192" << "Unit1.json: ";
+  QTest::newRow("a control missing") << "\"name\": \"Edit3\"" << "\"name\": \"Edit2\""
+                                     << "Form1: the layout has no TEdit named Edit2";
 }
 
 void WindowTest::badLayout() {

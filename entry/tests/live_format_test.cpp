@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "entry/tests/memory_field.h"
+#include "entry/tests/keystroke_rows.h"
 #include "platform/runtime/exceptions.h"
+#include "platform/runtime/text.h"
 
 namespace {
-
-constexpr char kBackspace = '\b';
 
 TEST(TypingFilter, PassesBackspaceAndDigitsOnly) {
   for (int b = 0; b < 256; ++b) {
@@ -24,81 +24,18 @@ TEST(TypingFilter, PassesBackspaceAndDigitsOnly) {
   }
 }
 
-struct Input {
-  enum Kind { Key, Paste } kind;
-  std::string text;
-};
-Input Key(char c) { return {Input::Key, std::string(1, c)}; }
-Input Paste(std::string clip) { return {Input::Paste, std::move(clip)}; }
-
-struct EditRow {
-  PersonKind kind;
-  std::string before;
-  std::size_t caret;
-  std::size_t selection;
-  Input input;
-  std::string after;
-  std::size_t caret_after;
-  int runs;
-};
-
+// The rows shared with the window's edit box (keystroke_rows.h).
 TEST(LiveFormat, EditsOfTheField) {
-  const EditRow rows[] = {
-      {0, "", 0, 0, Key('1'), "1", 1, 1},
-      {0, "123", 3, 0, Key('4'), "123.4", 5, 2},
-      {0, "123.456", 7, 0, Key('7'), "123.456.7", 9, 2},
-      {0, "123.456.789", 11, 0, Key('0'), "123.456.789-0", 13, 2},
-      {0, "123.456.789-0", 13, 0, Key('1'), "123.456.789-01", 14, 1},
-      {0, "123.456.789-01", 14, 0, Key('2'), "123.456.789-01", 14, 2},
-      {0, "123.4", 5, 0, Key(kBackspace), "123.", 4, 1},
-      {0, "123.456.789-01", 4, 0, Key(kBackspace), "123.456.789-01", 14, 2},
-      {0, "123.456.789-01", 5, 0, Key(kBackspace), "123.56..789-01", 14, 2},
-      {0, "1", 1, 0, Key(kBackspace), "", 0, 1},
-      {0, "123.456.789-01", 4, 0, Key('9'), "123.945.67--89-", 15, 4},
-      {0, "123.456.789-01", 3, 0, Key('9'), "123.9.4.56.-78", 14, 2},
-      {0, "123.456.789-01", 0, 0, Key('9'), "912.3.4.56.-78", 14, 2},
-      {0, "123.456.78", 4, 0, Key('9'), "123.945.6.7-8", 13, 3},
-      {0, "123.456.789-01", 4, 1, Key('9'), "123.956.789-01", 14, 1},
-      {0, "123.456.789-01", 0, 14, Key('9'), "9", 1, 1},
-      {0, "123", 3, 0, Key('a'), "123", 3, 0},
-      {-1, "1234567890123", 13, 0, Key('4'), "12345678901234", 14, 1},
-      {0, "1234567890123", 13, 0, Key('4'), "123.456.789-01", 14, 3},
-      {0, "1234567890123", 13, 0, Key(kBackspace), "123.456.789-01", 14, 3},
-      {0, "12.345.678/9012-34", 18, 0, Key(kBackspace), "12..345.678/90", 14, 2},
-      {0, "", 0, 0, Paste("123456789012345"), "123.456.789-01", 14, 2},
-      {0, "", 0, 0, Paste("abc"), "abc", 3, 1},
-      {1, "12", 2, 0, Key('3'), "12.3", 4, 2},
-      {1, "12.345", 6, 0, Key('6'), "12.345.6", 8, 2},
-      {1, "12.345.678", 10, 0, Key('9'), "12.345.678/9", 12, 2},
-      {1, "12.345.678/9012", 15, 0, Key('3'), "12.345.678/9012-3", 17, 2},
-      {1, "12.345.678/9012-34", 18, 0, Key('5'), "12.345.678/9012-34", 18, 2},
-      {1, "12.345.678/9012-34", 11, 0, Key(kBackspace), "12.345.678/9012-34", 18, 2},
-      {1, "12.345.678/9012-34", 2, 0, Key('9'), "12.9.3.45./678/-90", 18, 2},
-      {1, "12.345.678/9012-34", 3, 0, Key('9'), "12.934.5.6/78/9-01", 18, 2},
-      {1, "123.456.789-01", 14, 0, Key('2'), "12.34..56//789--01", 18, 4},
-      {1, "", 0, 0, Paste("12345678901234"), "12.345.678/9012-34", 18, 3},
-      // Beyond the table: no kind leaves the caret where the edit put it; a
-      // letter pasted into a formatted text is formatted like any other text.
-      {-1, "12", 1, 0, Key('9'), "192", 2, 1},
-      {2, "12", 1, 0, Key('9'), "192", 2, 1},
-      {0, "123", 3, 0, Paste("a4"), "123a4", 5, 1},
-  };
-  for (const EditRow& row : rows) {
+  for (const KeystrokeRow& row : KeystrokeRows()) {
     MemoryField field;
-    field.kind = row.kind;
-    field.text = row.before;
-    field.caret = row.caret;
-    field.selection = row.selection;
-    if (row.input.kind == Input::Key) {
-      field.Type(row.input.text[0]);
-    } else {
-      field.Paste(row.input.text);
-    }
-    const std::string tag = "kind " + std::to_string(row.kind) + " \"" + row.before + "\" caret " +
-                            std::to_string(row.caret) + " input \"" + row.input.text + "\"";
+    field.Apply(row);
+    const std::string tag = std::string(row.tag) + ": kind " + std::to_string(row.kind) + " \"" +
+                            row.before + "\" caret " + std::to_string(row.caret) + " input \"" +
+                            row.chars + "\"";
     EXPECT_EQ(row.after, field.text) << tag;
     EXPECT_EQ(row.caret_after, field.caret) << tag;
-    EXPECT_EQ(0u, field.selection) << tag;
+    if (row.runs > 0) EXPECT_EQ(0u, field.selection) << tag;
+    else EXPECT_EQ(row.selection, field.selection) << tag;
     EXPECT_EQ(row.runs, static_cast<int>(field.changes.size())) << tag;
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "entry/live_format.h"
+#include "entry/tests/keystroke_rows.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/text.h"
 
@@ -44,7 +45,7 @@ class MemoryField : public NumberEntry {
     } catch (const EAbort&) {
       return false;
     }
-    if (key == '\b') {
+    if (key == kBackspace) {
       Backspace();
     } else {
       Replace(std::string(1, key));
@@ -65,6 +66,30 @@ class MemoryField : public NumberEntry {
     if (selection == 0 && caret == text.size()) return;
     if (selection == 0) selection = 1;
     Replace("");
+  }
+
+  // Starts from the row's text, caret, selection and kind, and applies its
+  // input.
+  void Apply(const KeystrokeRow& row) {
+    kind = row.kind;
+    text = row.before;
+    caret = row.caret;
+    selection = row.selection;
+    changes.clear();
+    switch (row.input) {
+      case KeystrokeRow::Input::kType:
+        Type(row.chars.at(0));
+        break;
+      case KeystrokeRow::Input::kBackspace:
+        Type(kBackspace);
+        break;
+      case KeystrokeRow::Input::kDelete:
+        Delete();
+        break;
+      case KeystrokeRow::Input::kPaste:
+        Paste(row.chars);
+        break;
+    }
   }
 
   // Paste is not filtered; like the real box it takes the clipboard text up

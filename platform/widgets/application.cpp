@@ -6,7 +6,7 @@
 #include "platform/widgets/application_title.h"
 #include "platform/widgets/cp1252_qstring.h"
 #include "platform/widgets/display_guard.h"
-#include "platform/widgets/edit_exit.h"
+#include "platform/widgets/edit_focus.h"
 #include "platform/widgets/error_report.h"
 #include "platform/widgets/forms.h"
 #include "platform/widgets/message_box.h"
@@ -22,7 +22,7 @@ TApplication::TApplication(int& argc, char** argv, const char* const* icon)
   LoadQtTranslations(this);
   title_ = ApplicationTitle();
   if (icon) setWindowIcon(QIcon(QPixmap(icon)));
-  new EditExitEvents(this);
+  new EditFocusEvents(this);
   new StalePressFilter(this);
 }
 

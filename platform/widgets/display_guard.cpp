@@ -1,5 +1,7 @@
 #include "platform/widgets/display_guard.h"
 
+#include "platform/widgets/platform_failure.h"
+
 #include <QByteArray>
 #include <QFileInfo>
 #include <QList>
@@ -14,6 +16,7 @@ namespace {
 
 QtMessageHandler previous_handler = nullptr;
 QByteArray program_name;
+QString platform_asked_by;
 QList<std::tuple<QtMsgType, QByteArray, QString>> held_messages;
 
 void DescribeNoDisplay(const char* why) {
@@ -23,11 +26,13 @@ void DescribeNoDisplay(const char* why) {
 
 void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg) {
-    const QByteArray display = qgetenv("DISPLAY");
-    const QByteArray why = display.isEmpty()
-                               ? QByteArray("the display cannot be opened, so the window cannot be shown")
-                               : "the display " + display + " cannot be opened, so the window cannot be shown";
-    DescribeNoDisplay(why.constData());
+    PlatformStart start;
+    for (const auto& held : held_messages) start.messages.append(std::get<2>(held));
+    start.fatal = text;
+    start.asked_by = platform_asked_by;
+    start.display = qEnvironmentVariable("DISPLAY");
+    start.wayland_display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    DescribeNoDisplay(DescribePlatformFailure(start).toLocal8Bit().constData());
     std::_Exit(1);
   }
   held_messages.append({type, QByteArray(context.category ? context.category : ""), text});
@@ -37,8 +42,9 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
 
 int& GuardDisplay(int& argc, char** argv) {
   program_name = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")).fileName().toLocal8Bit();
+  platform_asked_by = PlatformAskedBy(argc, argv);
   if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+      platform_asked_by.isEmpty()) {
     DescribeNoDisplay("no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set)");
     std::exit(1);
   }

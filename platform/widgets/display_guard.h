@@ -5,11 +5,13 @@
 // stderr and exit status 1.
 //
 // GuardDisplay() runs before the Qt application is made (its result is the
-// argc the application takes): with no DISPLAY, WAYLAND_DISPLAY or
-// QT_QPA_PLATFORM it prints "<program>: no display ..." and exits at once;
-// otherwise it holds back Qt's messages until DisplayOpened() runs, and
-// turns Qt's fatal error of a display that cannot be opened into the line
-// and status 1. DisplayOpened() runs once the Qt application exists and
-// passes the held-back messages on to the usual handler.
+// argc the application takes): with no DISPLAY, WAYLAND_DISPLAY,
+// QT_QPA_PLATFORM or -platform option it prints "<program>: no display ..."
+// and exits at once; otherwise it holds back Qt's messages until
+// DisplayOpened() runs, and turns Qt's fatal error of a platform that cannot
+// start into one line (DescribePlatformFailure: a plugin that is missing, a
+// platform that does not exist, a display that cannot be opened) and status
+// 1. DisplayOpened() runs once the Qt application exists and passes the
+// held-back messages on to the usual handler.
 int& GuardDisplay(int& argc, char** argv);
 void DisplayOpened();

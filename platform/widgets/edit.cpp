@@ -17,9 +17,11 @@
 
 namespace {
 
+// "?" for a character outside the code page, as a single-byte program
+// receives it.
 int Cp1252CodeOf(char32_t code_point) {
   const std::optional<char> byte = Cp1252FromCodePoint(code_point);
-  return byte ? static_cast<unsigned char>(*byte) : -1;
+  return byte ? static_cast<unsigned char>(*byte) : '?';
 }
 
 bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
@@ -69,30 +71,35 @@ void TEdit::Type(char key) {
   }
 }
 
+// Qt's edit box inserts the text of any key it has no other use for, an
+// Alt combination's included. Here a typed character only ever enters
+// through OnKeyPress: the box itself gets each key without its text, for
+// what the key means besides a character (the arrows, Delete, Backspace,
+// Enter, the clipboard shortcuts).
 void TEdit::keyPressEvent(QKeyEvent* event) {
+  QKeyEvent textless(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                     event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                     event->isAutoRepeat(), event->count(), event->device());
   const std::vector<int> chars = TypedCharsOf(event->key(), event->modifiers(), event->text());
   if (chars.empty()) {
-    QLineEdit::keyPressEvent(event);
+    QLineEdit::keyPressEvent(&textless);
+    event->setAccepted(textless.isAccepted());
     return;
   }
   event->accept();
-  if (chars.size() == 1 && chars[0] >= 0) {
-    char key = static_cast<char>(chars[0]);
+  for (int code : chars) {
+    char key = static_cast<char>(code);
     const char typed = key;
-    if (!Accepts(key)) return;
-    // The box's own handling of the key, unless the handler replaced the
-    // character or the key is Ctrl+H, which Qt does not take as a backspace.
-    if (key == typed && !(key == kBackspace && event->key() != Qt::Key_Backspace)) {
-      QLineEdit::keyPressEvent(event);
+    if (!Accepts(key)) continue;
+    // A control character left as it was is the key's own meaning, except
+    // Ctrl+H, which Qt does not take as a backspace.
+    const bool own_meaning = chars.size() == 1 && key == typed && IsControl(static_cast<unsigned char>(key)) &&
+                             !(key == kBackspace && event->key() != Qt::Key_Backspace);
+    if (own_meaning) {
+      QLineEdit::keyPressEvent(&textless);
     } else {
       Type(key);
     }
-    return;
-  }
-  for (int code : chars) {
-    if (code < 0) continue;  // outside the code page: refused
-    char key = static_cast<char>(code);
-    if (Accepts(key)) Type(key);
   }
 }
 
@@ -103,9 +110,8 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
   }
   QString accepted;
   for (char32_t c : event->commitString().toUcs4()) {
-    const int code = Cp1252CodeOf(c);
-    if (code < 0 || IsControl(c)) continue;
-    char key = static_cast<char>(code);
+    if (IsControl(c)) continue;
+    char key = static_cast<char>(Cp1252CodeOf(c));
     if (Accepts(key) && !IsControl(static_cast<unsigned char>(key)))
       accepted += QChar(static_cast<char16_t>(Cp1252ToCodePoint(static_cast<unsigned char>(key))));
   }
@@ -114,10 +120,23 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
   QLineEdit::inputMethodEvent(&filtered);
 }
 
+// Qt's edit box selects its text as it gets the focus by Tab; here that
+// waits for Enter, so that it is left undone when the exit event of the
+// control the focus came from takes the focus back.
 void TEdit::focusInEvent(QFocusEvent* event) {
-  QLineEdit::focusInEvent(event);
-  const Qt::FocusReason reason = event->reason();
-  if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
+  focus_reason_ = event->reason();
+  if (focus_reason_ == Qt::TabFocusReason || focus_reason_ == Qt::BacktabFocusReason ||
+      focus_reason_ == Qt::ShortcutFocusReason) {
+    QFocusEvent plain(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&plain);
+  } else {
+    QLineEdit::focusInEvent(event);
+  }
+}
+
+void TEdit::Enter(Qt::FocusReason reason) {
+  // The window's focus control, also while a message box has the focus.
+  if (window()->focusWidget() == this && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
       reason != Qt::ActiveWindowFocusReason)
     selectAll();
 }

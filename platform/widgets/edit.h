@@ -14,14 +14,18 @@ using TKeyPressEvent = std::function<void(QObject* Sender, char& Key)>;
 //   OnKeyPress runs for every typed character before the box acts on it (also
 //   for each character an input method commits); when it throws, the
 //   character is refused and text, caret and selection stay as they were.
+//   A typed character enters the box by no other way: a key that types none
+//   (TypedCharsOf), such as an Alt combination, inserts nothing. A typed
+//   character outside the code page reaches OnKeyPress as "?".
 //   OnChange runs after every change of the text, whatever made it, and
 //   before the change that caused it returns; never for an equal text.
 //   OnExit runs when the focus passes to another control of the same window
-//   (raised by EditExitEvents, edit_exit.h).
+//   (raised by EditFocusEvents, edit_focus.h).
 // A change by the user that brings characters outside the code page stores
 // "?" in their place, and an end character cuts the text there, before the
 // change event runs. Getting the focus other than by a click in it selects
-// the whole text.
+// the whole text, in Enter: after the exit event of the control the focus
+// came from, and not at all when that event takes the focus back.
 class TEdit : public QLineEdit {
   Q_OBJECT
 
@@ -46,6 +50,16 @@ class TEdit : public QLineEdit {
   // Takes the keyboard focus, activating the window first.
   void SetFocus();
 
+  // Why the box last got the focus.
+  [[nodiscard]] Qt::FocusReason FocusReason() const { return focus_reason_; }
+
+  // The box's own response to getting the focus for `reason`, once the
+  // focus has settled on it: selects the whole text unless the focus came
+  // by a click, a closing popup or the window's activation. Does nothing
+  // when the box is no longer its window's focus control (a message box
+  // that is open meanwhile does not count). Run by EditFocusEvents.
+  void Enter(Qt::FocusReason reason);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
@@ -57,4 +71,6 @@ class TEdit : public QLineEdit {
   // Acts on a character the filter let through as the box would on typing.
   void Type(char key);
   void RaiseChange();
+
+  Qt::FocusReason focus_reason_ = Qt::OtherFocusReason;
 };

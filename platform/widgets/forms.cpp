@@ -1,6 +1,5 @@
 #include "platform/widgets/forms.h"
 
-#include <QCloseEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,6 +15,7 @@
 #include "platform/runtime/exceptions.h"
 #include "platform/widgets/edit.h"
 #include "platform/widgets/frame_watch.h"
+#include "platform/widgets/native_frame.h"
 #include "platform/widgets/radio_group.h"
 
 namespace {
@@ -137,11 +137,6 @@ TForm::TForm(QWidget* parent)
   setCentralWidget(scroll_);
 }
 
-void TForm::closeEvent(QCloseEvent* event) {
-  closing_ = true;
-  QMainWindow::closeEvent(event);
-}
-
 void TForm::ReadLayout(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) Fail(path + ": cannot be read");
@@ -193,9 +188,13 @@ void TForm::ReadLayout(const QString& path) {
   // manager says otherwise.
   move(outer_position_);
   resize(outer_size_);
+  // The client area is the outer size less the frame as the window manager
+  // draws it, in the layout's pixels; on a denser screen Qt then scales the
+  // whole window, client area and controls alike, by the same factor.
   OnceFrameKnown(this, [this] {
-    const QSize frame = frameGeometry().size() - size();
-    resize(outer_size_ - frame);
+    const QMargins frame = NativeFrameMargins(this);
+    resize(outer_size_ -
+           QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
     move(outer_position_);
   });
 }

@@ -34,9 +34,6 @@ class TForm : public QMainWindow {
  public:
   explicit TForm(QWidget* parent = nullptr);
 
-  // True once the window has agreed to close: no exit events from then on.
-  [[nodiscard]] bool Closing() const { return closing_; }
-
  protected:
   // The control `name` of class T that the layout made. Throws EReadError
   // when the layout made none of that name and class.
@@ -55,8 +52,6 @@ class TForm : public QMainWindow {
   // parameters.
   void ReadLayout(const QString& path);
 
-  void closeEvent(QCloseEvent* event) override;
-
  private:
   void ReadFormProperty(const QString& key, const QJsonValue& value);
   void ReadControl(const QJsonObject& control);
@@ -66,5 +61,4 @@ class TForm : public QMainWindow {
   QWidget* client_;
   QPoint outer_position_;
   QSize outer_size_;
-  bool closing_ = false;
 };

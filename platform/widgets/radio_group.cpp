@@ -8,13 +8,21 @@
 namespace {
 
 // A radio item that a click anywhere on it selects, not only on its circle
-// and text, and whose arrow keys go to its group.
+// and text, and whose arrow keys go to its group. Qt makes a radio button
+// that receives the focus its group's tab stop, selected or not; the group
+// puts its own rule back at once, so that the focus a press gave an item
+// whose click was then dropped (stale_presses.h) leaves no tab stop behind.
 class TRadioItem : public QRadioButton {
  public:
   TRadioItem(const QString& text, TRadioGroup* group) : QRadioButton(text, group), group_(group) {}
 
  protected:
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+  void focusInEvent(QFocusEvent* event) override {
+    QRadioButton::focusInEvent(event);
+    group_->UpdateTabStops();
+  }
 
   void keyPressEvent(QKeyEvent* event) override {
     switch (event->key()) {

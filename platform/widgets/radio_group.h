@@ -26,9 +26,12 @@ class TRadioGroup : public QGroupBox {
   // Focuses and selects the item `step` places from `from`, wrapping.
   void MoveFocus(QRadioButton* from, int step);
 
+  // Makes the selected item the only tab stop (none while nothing is
+  // selected). Runs whenever the selection changes or an item gets the focus.
+  void UpdateTabStops();
+
  private:
   void Arrange();
-  void UpdateTabStops();
 
   QList<QRadioButton*> items_;
   int columns_ = 1;

@@ -15,9 +15,11 @@ constexpr int kEscape = 27;
 
 bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
+// "?" for a character outside the code page, as a single-byte program
+// receives it.
 int Cp1252CodeOf(char32_t code_point) {
   const std::optional<char> byte = Cp1252FromCodePoint(code_point);
-  return byte ? static_cast<unsigned char>(*byte) : -1;
+  return byte ? static_cast<unsigned char>(*byte) : '?';
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 
 #include <vector>
 
-// The characters a key press types, one Windows-1252 code each, or -1 for a
-// character outside the code page; empty for a key that types none.
+// The characters a key press types, one Windows-1252 code (0 to 255) each,
+// "?" for a character outside the code page; empty for a key that types
+// none.
 // Decided from the key and the modifiers first, then from the event's text:
 //   Ctrl+A..Ctrl+Z give 1..26 (Ctrl+H is 8, a backspace); Backspace gives 8
 //   (127 with Ctrl); Enter 13; Escape 27;

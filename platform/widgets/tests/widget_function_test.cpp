@@ -64,11 +64,18 @@ void WidgetFunctionTest::typedChars_data() {
   QTest::newRow("Home") << int(Qt::Key_Home) << 0 << "" << QList<int>{};
   QTest::newRow("Ctrl+1") << int(Qt::Key_1) << ctrl << "1" << QList<int>{};
   QTest::newRow("Alt+a") << int(Qt::Key_A) << int(Qt::AltModifier) << "a" << QList<int>{};
+  QTest::newRow("Alt+Shift+a") << int(Qt::Key_A) << int(Qt::AltModifier | Qt::ShiftModifier) << "A"
+                               << QList<int>{};
+  QTest::newRow("Alt+.") << int(Qt::Key_Period) << int(Qt::AltModifier) << "." << QList<int>{};
+  QTest::newRow("Ctrl+Alt+c") << int(Qt::Key_C) << int(ctrl | Qt::AltModifier) << "c" << QList<int>{};
+  QTest::newRow("Cyrillic letter") << int(Qt::Key_unknown) << 0 << QString::fromUtf8("ж")
+                                   << QList<int>{'?'};
+  QTest::newRow("emoji") << int(Qt::Key_unknown) << 0 << QString::fromUtf8("😀") << QList<int>{'?'};
   QTest::newRow("letter") << int(Qt::Key_A) << 0 << "a" << QList<int>{'a'};
   QTest::newRow("ordinal") << int(Qt::Key_masculine) << 0 << QString::fromUtf8("º") << QList<int>{0xBA};
   QTest::newRow("euro") << int(Qt::Key_unknown) << 0 << QString::fromUtf8("€") << QList<int>{0x80};
   QTest::newRow("outside the code page") << int(Qt::Key_unknown) << 0 << QString::fromUtf8("Ā")
-                                         << QList<int>{-1};
+                                         << QList<int>{'?'};
   QTest::newRow("compose of two") << int(Qt::Key_unknown) << 0 << "12" << QList<int>{'1', '2'};
 }
 

@@ -1,0 +1,334 @@
+#!/usr/bin/python3
+"""The keyboard and the focus of the real cpfcnpj in sequences a person may try.
+
+Under its own Xvfb, openbox and accessibility bus (from e2e_test.py): Alt
+combinations and other keys that type no character, the Brazilian ABNT2
+layout, characters outside the code page typed and pasted, clicks whose press
+ends while a message box is open (left, right and middle button), the focus
+that a box takes back, and the window on a denser screen.
+
+Usage: dbus-run-session -- /usr/bin/python3 keyboard_focus_test.py --program PATH --shots DIR
+"""
+
+import argparse
+import os
+import signal
+import subprocess
+import sys
+import time
+import traceback
+
+import pyatspi
+
+from e2e_test import (GENERAL, Desktop, Failure, Processes, Program, expect, has_state, poll, pump,
+                      run, text_of)
+
+SETTLE = 0.3  # seconds for a key that should change nothing to have been handled
+
+
+def settle():
+    time.sleep(SETTLE)
+    pump()
+
+
+def focused(program):
+    controls = (program.edit1, program.edit2, program.fisica, program.juridica)
+    found = [c for c in controls if has_state(c, pyatspi.STATE_FOCUSED)]
+    return found[0].name if len(found) == 1 else [c.name for c in found]
+
+
+def selection_of(accessible):
+    text = accessible.queryText()
+    if text.getNSelections() == 0:
+        return ""
+    start, end = text.getSelection(0)
+    return text.getText(start, end)
+
+
+def set_selection(desktop, which, text):
+    """Makes xclip the owner of the X selection `which` with `text`."""
+    subprocess.run(["xclip", "-selection", which, "-i"], input=text.encode("utf-8"),
+                   env=desktop.env, check=True)
+
+
+def close(desktop, program):
+    run("wmctrl", "-i", "-c", program.window_id(), env=desktop.env)
+    expect("the exit status", program.wait_exit(), 0)
+
+
+def type_into(desktop, program, control, keys, text):
+    desktop.click(control)
+    program.wait_focus(control)
+    desktop.keys(*keys)
+    program.wait_text(control, text)
+
+
+def walk(desktop, program, steps):
+    """Presses each key and checks where the focus goes."""
+    for key, target in steps:
+        desktop.keys(key)
+        try:
+            program.wait_focus(target)
+        except Failure:
+            raise Failure(f"{key}: the focus went to {focused(program)!r}, not {target.name!r}") from None
+        expect(f"message boxes after {key}", program.boxes(), [])
+
+
+def keys_without_a_character(desktop, path, log):
+    log("Alt combinations and other keys that type no character")
+    program = Program(desktop, path)
+    combos = ["alt+a", "alt+shift+a", "alt+period", "alt+1", "alt+slash", "alt+shift+8",
+              "ctrl+alt+c", "alt+KP_5", "ctrl+1", "ctrl+shift+2", "alt+0", "alt+minus"]  # alt+space: the window menu
+    type_into(desktop, program, program.edit2, ["x"], "x")
+    desktop.keys(*combos)
+    settle()
+    program.wait_text(program.edit2, "x", caret=1)
+    desktop.click(program.fisica)
+    poll("FISICA checked", lambda: has_state(program.fisica, pyatspi.STATE_CHECKED))
+    type_into(desktop, program, program.edit1, ["1", "2"], "12")
+    desktop.keys(*combos)
+    settle()
+    program.wait_text(program.edit1, "12", caret=2)
+    expect("message boxes", program.boxes(), [])
+    desktop.shot("kf-01-alt-keys")
+    close(desktop, program)
+
+
+def brazilian_keyboard(desktop, path, log):
+    log("the Brazilian ABNT2 layout: digits, keypad, AltGr, dead keys, cedilla")
+    run("setxkbmap", "-layout", "br", "-variant", "abnt2", env=desktop.env)
+    try:
+        program = Program(desktop, path)
+        desktop.click(program.fisica)
+        poll("FISICA checked", lambda: has_state(program.fisica, pyatspi.STATE_CHECKED))
+        desktop.click(program.edit1)
+        program.wait_focus(program.edit1)
+        # AltGr+Q is "/" and AltGr+W "?" on this layout: refused like any
+        # punctuation; the cedilla key and a dead acute with "a" likewise.
+        desktop.keys("1", "2", "3", "ISO_Level3_Shift+q", "ISO_Level3_Shift+w", "ccedilla",
+                     "dead_acute", "a", "KP_4", "5")
+        program.wait_text(program.edit1, "123.45", caret=6)
+        desktop.click(program.edit2)
+        program.box()
+        desktop.keys("Return")
+        program.wait_no_box()
+        program.wait_focus(program.edit1)
+        desktop.click(program.edit2)
+        program.wait_focus(program.edit2)
+        desktop.keys("ccedilla", "dead_acute", "a", "ISO_Level3_Shift+q", "shift+3")
+        program.wait_text(program.edit2, "çá/#")
+        desktop.shot("kf-02-abnt2")
+        close(desktop, program)
+    finally:
+        run("setxkbmap", "-layout", "us", env=desktop.env)
+
+
+def outside_the_code_page(desktop, path, log):
+    log("characters outside the code page: typed and pasted as '?'")
+    program = Program(desktop, path)
+    desktop.click(program.edit2)
+    program.wait_focus(program.edit2)
+    desktop.xdotool("type", "--delay", "30", "aжb")
+    program.wait_text(program.edit2, "a?b", caret=3)
+    # An emoji pasted between "x" and "y": the caret stays after the "?".
+    desktop.keys("ctrl+a", "x", "y", "Left")
+    program.wait_text(program.edit2, "xy", caret=1)
+    set_selection(desktop, "clipboard", "\U0001F600")
+    desktop.keys("ctrl+v")
+    program.wait_text(program.edit2, "x?y", caret=2)
+    set_selection(desktop, "clipboard", "a\U0001F600b\u0301")
+    desktop.keys("ctrl+v")
+    program.wait_text(program.edit2, "x?a?b?y", caret=6)
+
+    desktop.click(program.fisica)
+    poll("FISICA checked", lambda: has_state(program.fisica, pyatspi.STATE_CHECKED))
+    type_into(desktop, program, program.edit1, ["1"], "1")
+    desktop.xdotool("type", "--delay", "30", "жя2")
+    program.wait_text(program.edit1, "12", caret=2)
+    desktop.shot("kf-03-outside-the-code-page")
+    close(desktop, program)
+
+
+def dropped_clicks_leave_no_tab_stop(desktop, path, log):
+    log("a click on a radio item that opened a box leaves no tab stop behind")
+    program = Program(desktop, path)
+    # No kind: the item clicked is not selected, and Tab never reaches it.
+    type_into(desktop, program, program.edit1, ["1"], "1")
+    for item in (program.fisica, program.juridica):
+        desktop.click(item)
+        program.box()
+        desktop.keys("Return")
+        program.wait_no_box()
+        program.wait_focus(program.edit1)
+        expect(f"{item.name} checked", has_state(item, pyatspi.STATE_CHECKED), False)
+        walk(desktop, program, [("Tab", program.edit2), ("Tab", program.edit1), ("Tab", program.edit2),
+                                ("shift+Tab", program.edit1), ("shift+Tab", program.edit2),
+                                ("shift+Tab", program.edit1)])
+        desktop.keys("1")
+        program.wait_text(program.edit1, "1")
+
+    # FISICA selected, then a click on JURIDICA that opens the box: FISICA
+    # stays the one tab stop of the group.
+    desktop.keys("BackSpace")
+    program.wait_text(program.edit1, "")
+    desktop.click(program.fisica)
+    poll("FISICA checked", lambda: has_state(program.fisica, pyatspi.STATE_CHECKED))
+    type_into(desktop, program, program.edit1, ["1"], "1")
+    desktop.click(program.juridica)
+    program.box()
+    desktop.keys("Escape")
+    program.wait_no_box()
+    program.wait_focus(program.edit1)
+    expect("FISICA checked", has_state(program.fisica, pyatspi.STATE_CHECKED), True)
+    walk(desktop, program, [("Tab", program.fisica), ("Tab", program.edit2), ("Tab", program.edit1),
+                            ("shift+Tab", program.edit2), ("shift+Tab", program.fisica),
+                            ("shift+Tab", program.edit1), ("Tab", program.fisica)])
+    desktop.shot("kf-04-tab-stops")
+    close(desktop, program)
+
+
+def presses_that_end_during_a_box(desktop, path, log):
+    log("right and middle presses that end while a box is open do nothing afterwards")
+    program = Program(desktop, path)
+    set_selection(desktop, "primary", "pasted")
+    for button in (3, 2):
+        type_into(desktop, program, program.edit1, ["1"], "1")
+        windows = program.visible_windows()
+        desktop.click(program.edit2, button=button)
+        got_caption, labels, ok = program.box()
+        expect("the box's text", labels, [GENERAL])
+        desktop.keys("Return")
+        program.wait_no_box()
+        program.wait_focus(program.edit1)
+        settle()
+        expect(f"windows after button {button}", program.visible_windows() - windows, set())
+        expect(f"Edit2 after button {button}", text_of(program.edit2), "")
+        program.wait_focus(program.edit1)
+    # The same presses with no box act as usual.
+    desktop.click(program.edit2, button=2)
+    program.wait_text(program.edit2, "pasted")
+    desktop.shot("kf-05-presses")
+    close(desktop, program)
+
+
+def focus_taken_back_gives_no_enter(desktop, path, log):
+    log("the control moved to gets no enter response when the focus is taken back")
+    program = Program(desktop, path)
+    type_into(desktop, program, program.edit2, ["a", "b", "c"], "abc")
+    desktop.click(program.fisica)
+    poll("FISICA checked", lambda: has_state(program.fisica, pyatspi.STATE_CHECKED))
+    # The general message: Edit2 shows no selection while the box is up, and
+    # the focus comes back to Edit1.
+    type_into(desktop, program, program.edit1, ["1", "2", "3", "4"], "123.4")
+    desktop.keys("shift+Tab")
+    program.box()
+    expect("Edit2's selection while the box is open", selection_of(program.edit2), "")
+    desktop.shot("kf-06-general-message")
+    desktop.keys("Return")
+    program.wait_no_box()
+    program.wait_focus(program.edit1)
+    expect("Edit2's selection afterwards", selection_of(program.edit2), "")
+    # The check-digit message: the focus goes on, and Edit2 then selects its
+    # text, as Shift+Tab into it does.
+    desktop.type("12345678900")
+    program.wait_text(program.edit1, "123.456.789-00")
+    desktop.keys("shift+Tab")
+    program.box()
+    expect("Edit2's selection while the box is open", selection_of(program.edit2), "")
+    desktop.keys("Return")
+    program.wait_no_box()
+    program.wait_focus(program.edit2)
+    poll("Edit2's text selected", lambda: selection_of(program.edit2) == "abc")
+    close(desktop, program)
+
+
+def client_size(desktop, program):
+    info = run("xwininfo", "-id", program.window_id(), env=desktop.env)
+    values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    return int(values["Width"]), int(values["Height"])
+
+
+def wait_client_size(desktop, program, want, slack=0):
+    def near():
+        got = client_size(desktop, program)
+        return all(abs(g - w) <= slack for g, w in zip(got, want))
+    try:
+        poll(f"the client area {want[0]} x {want[1]}", near)
+    except Failure:
+        raise Failure(f"the client area is {client_size(desktop, program)}, not {want}") from None
+
+
+def scaled_window(desktop, path, log):
+    log("a denser screen: the whole window scaled, the client area exactly")
+    program = Program(desktop, path)
+    poll("the outer geometry 192, 114, 375 x 123",
+         lambda: program.outer_geometry() == (192, 114, 375, 123))
+    width, height = client_size(desktop, program)
+    close(desktop, program)
+    for what, setting, factor in (("QT_SCALE_FACTOR=2", ("env", "QT_SCALE_FACTOR", "2"), 2),
+                                  ("Xft.dpi 192", ("xrdb", "Xft.dpi: 192"), 2),
+                                  ("Xft.dpi 144", ("xrdb", "Xft.dpi: 144"), 1.5)):
+        log(f"  {what}")
+        if setting[0] == "env":
+            desktop.env[setting[1]] = setting[2]
+        else:
+            subprocess.run(["xrdb", "-merge"], input=setting[1] + "\n", text=True, env=desktop.env,
+                           check=True)
+        try:
+            program = Program(desktop, path)
+            # A fractional factor rounds the scaled size to whole pixels.
+            wait_client_size(desktop, program, (round(width * factor), round(height * factor)),
+                             slack=0 if factor == int(factor) else 1)
+            program.wait_focus(program.edit2)
+            desktop.shot("kf-07-scaled-" + what.replace(" ", "-").replace("=", "-"))
+            close(desktop, program)
+        finally:
+            if setting[0] == "env":
+                desktop.env.pop(setting[1])
+            else:
+                subprocess.run(["xrdb", "-remove"], input="Xft.dpi\n", text=True, env=desktop.env)
+                subprocess.run(["xrdb", "-load", "/dev/null"], env=desktop.env)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--shots", required=True)
+    args = parser.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
+    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+        print("run this inside dbus-run-session", file=sys.stderr)
+        return 2
+    started = time.monotonic()
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("keyboard_focus: stopped by SIGTERM"))
+
+    def log(scene):
+        print(f"[{time.monotonic() - started:6.2f}s] {scene}", flush=True)
+
+    processes = Processes()
+    desktop = None
+    path = os.path.abspath(args.program)
+    try:
+        desktop = Desktop(processes, args.shots)
+        for scene in (keys_without_a_character, brazilian_keyboard, outside_the_code_page,
+                      dropped_clicks_leave_no_tab_stop, presses_that_end_during_a_box,
+                      focus_taken_back_gives_no_enter, scaled_window):
+            scene(desktop, path, log)
+    except Exception:
+        traceback.print_exc()
+        if desktop:
+            try:
+                desktop.shot("kf-failure")
+                print(f"screenshot of the failure: {os.path.join(args.shots, 'kf-failure.png')}")
+            except Exception:
+                pass
+        print("keyboard_focus: FAILED", flush=True)
+        return 1
+    finally:
+        processes.stop()
+    log("all scenes passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

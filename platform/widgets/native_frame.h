@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QMargins>
+
+class QWidget;
+
+// The frame the window manager has put around the top-level `window`, in
+// the screen's own pixels: a window manager draws its frame at its own size,
+// whatever scale factor Qt applies to the window. Under X11 this is the
+// window's _NET_FRAME_EXTENTS; where that is not to be had, Qt's frame
+// margins scaled by the window's device pixel ratio. Zero margins before the
+// window manager has framed the window.
+[[nodiscard]] QMargins NativeFrameMargins(QWidget* window);
