@@ -20,7 +20,7 @@ TEST_PACKAGES=(
 )
 E2E_PACKAGES=(
   xvfb openbox xdotool wmctrl x11-utils imagemagick
-  dbus python3-pyatspi at-spi2-core weston xclip x11-xkb-utils x11-xserver-utils
+  dbus python3-pyatspi at-spi2-core weston xclip x11-xkb-utils x11-xserver-utils python3-xlib
   desktop-file-utils dpkg-dev lintian
   appstream appstream-compose debhelper devscripts
 )
