@@ -125,10 +125,16 @@ def brazilian_keyboard(desktop, path, log):
 
 def outside_the_code_page(desktop, path, log):
     log("characters outside the code page: typed and pasted as '?'")
+    # A key of its own for a Cyrillic letter, in the keymap the program
+    # reads at start (xdotool's remapping on the fly races with the
+    # program's reading of the changed keymap).
+    codes = run("xmodmap", "-pke", env=desktop.env).splitlines()
+    spare = next(line.split()[1] for line in codes if line.split()[-1] == "=")
+    run("xmodmap", "-e", f"keycode {spare} = Cyrillic_zhe Cyrillic_ZHE", env=desktop.env)
     program = Program(desktop, path)
     desktop.click(program.edit2)
     program.wait_focus(program.edit2)
-    desktop.xdotool("type", "--delay", "30", "aжb")
+    desktop.keys("a", "Cyrillic_zhe", "b")
     program.wait_text(program.edit2, "a?b", caret=3)
     # An emoji pasted between "x" and "y": the caret stays after the "?".
     desktop.keys("ctrl+a", "x", "y", "Left")
@@ -143,7 +149,7 @@ def outside_the_code_page(desktop, path, log):
     desktop.click(program.fisica)
     poll("FISICA checked", lambda: has_state(program.fisica, pyatspi.STATE_CHECKED))
     type_into(desktop, program, program.edit1, ["1"], "1")
-    desktop.xdotool("type", "--delay", "30", "жя2")
+    desktop.keys("Cyrillic_zhe", "shift+Cyrillic_zhe", "2")
     program.wait_text(program.edit1, "12", caret=2)
     desktop.shot("kf-03-outside-the-code-page")
     close(desktop, program)
