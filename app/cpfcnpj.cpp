@@ -5,7 +5,6 @@
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/standard_streams.h"
 #include "platform/widgets/application.h"
-#include "platform/widgets/font_config.h"
 
 namespace {
 // The program's icon, linked in as data so that no image loader runs at
@@ -16,7 +15,6 @@ namespace {
 int main(int argc, char** argv) {
   if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
   OpenClosedStandardStreams();
-  LoadFontConfiguration();
   TApplication application(argc, argv, MAINICON);
   try {
     application.CreateForm(Form1);

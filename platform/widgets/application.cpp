@@ -8,6 +8,7 @@
 #include "platform/widgets/display_guard.h"
 #include "platform/widgets/edit_focus.h"
 #include "platform/widgets/error_report.h"
+#include "platform/widgets/font_config.h"
 #include "platform/widgets/forms.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/qt_translations.h"
@@ -15,8 +16,22 @@
 
 TApplication* Application = nullptr;
 
+namespace {
+
+// Runs before the Qt application is made: the display guard first, so that
+// a program with no display to show its window on ends before it has loaded
+// anything, then the font configuration, which Qt's font set-up then finds
+// ready.
+int& BeforeQt(int& argc, char** argv) {
+  GuardDisplay(argc, argv);
+  LoadFontConfiguration();
+  return argc;
+}
+
+}  // namespace
+
 TApplication::TApplication(int& argc, char** argv, const char* const* icon)
-    : QApplication(GuardDisplay(argc, argv), argv) {
+    : QApplication(BeforeQt(argc, argv), argv) {
   DisplayOpened();
   Application = this;
   LoadQtTranslations(this);

@@ -9,7 +9,7 @@
 // (conf.avail) that fontconfig makes only to describe them to its tools; no
 // setting of the system or the user is dropped.
 //
-// Call it once, before the application object is made. When the
+// Call it once, before the Qt application is made (TApplication does). When the
 // configuration cannot be read, names no cache folder or its fonts cannot be
 // scanned, it leaves fontconfig alone, which then loads its own
 // configuration, with its fallbacks and warnings, at the first font as
