@@ -22,7 +22,7 @@ E2E_PACKAGES=(
   xvfb openbox xdotool wmctrl x11-utils imagemagick
   dbus python3-pyatspi at-spi2-core weston xclip x11-xkb-utils x11-xserver-utils python3-xlib
   desktop-file-utils dpkg-dev lintian
-  appstream appstream-compose debhelper devscripts
+  appstream appstream-compose librsvg2-common build-essential debhelper devscripts
 )
 
 (($#)) || set -- run tests e2e
