@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 #include "platform/runtime/cp1252.h"
@@ -17,14 +16,7 @@
 
 namespace {
 
-// "?" for a character outside the code page, as a single-byte program
-// receives it.
-int Cp1252CodeOf(char32_t code_point) {
-  const std::optional<char> byte = Cp1252FromCodePoint(code_point);
-  return byte ? static_cast<unsigned char>(*byte) : '?';
-}
-
-bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 }  // namespace
 
@@ -77,13 +69,16 @@ void TEdit::Type(char key) {
 // what the key means besides a character (the arrows, Delete, Backspace,
 // Enter, the clipboard shortcuts).
 void TEdit::keyPressEvent(QKeyEvent* event) {
-  QKeyEvent textless(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                     event->nativeVirtualKey(), event->nativeModifiers(), QString(),
-                     event->isAutoRepeat(), event->count(), event->device());
+  auto without_text_to_the_box = [this, event] {
+    QKeyEvent textless(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                       event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                       event->isAutoRepeat(), event->count(), event->device());
+    QLineEdit::keyPressEvent(&textless);
+    return textless.isAccepted();
+  };
   const std::vector<int> chars = TypedCharsOf(event->key(), event->modifiers(), event->text());
   if (chars.empty()) {
-    QLineEdit::keyPressEvent(&textless);
-    event->setAccepted(textless.isAccepted());
+    event->setAccepted(without_text_to_the_box());
     return;
   }
   event->accept();
@@ -96,7 +91,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     const bool own_meaning = chars.size() == 1 && key == typed && IsControl(static_cast<unsigned char>(key)) &&
                              !(key == kBackspace && event->key() != Qt::Key_Backspace);
     if (own_meaning) {
-      QLineEdit::keyPressEvent(&textless);
+      without_text_to_the_box();
     } else {
       Type(key);
     }
@@ -109,9 +104,8 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
     return;
   }
   QString accepted;
-  for (char32_t c : event->commitString().toUcs4()) {
-    if (IsControl(c)) continue;
-    char key = static_cast<char>(Cp1252CodeOf(c));
+  for (int code : CharsOfText(event->commitString())) {
+    char key = static_cast<char>(code);
     if (Accepts(key) && !IsControl(static_cast<unsigned char>(key)))
       accepted += QChar(static_cast<char16_t>(Cp1252ToCodePoint(static_cast<unsigned char>(key))));
   }

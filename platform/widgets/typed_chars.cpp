@@ -44,6 +44,10 @@ std::vector<int> TypedCharsOf(int key, Qt::KeyboardModifiers modifiers, const QS
   }
   if (ctrl && !alt && key >= Qt::Key_A && key <= Qt::Key_Z) return {key - Qt::Key_A + 1};
   if (ctrl || alt) return {};
+  return CharsOfText(text);
+}
+
+std::vector<int> CharsOfText(const QString& text) {
   std::vector<int> chars;
   for (char32_t c : text.toUcs4()) {
     if (!IsControl(c)) chars.push_back(Cp1252CodeOf(c));

@@ -16,3 +16,8 @@
 //   otherwise each character of the text, control characters left out.
 [[nodiscard]] std::vector<int> TypedCharsOf(int key, Qt::KeyboardModifiers modifiers,
                                             const QString& text);
+
+// The characters `text` types, as a key's text or an input method's commit:
+// one Windows-1252 code each, "?" outside the code page, control characters
+// left out.
+[[nodiscard]] std::vector<int> CharsOfText(const QString& text);
