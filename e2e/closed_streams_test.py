@@ -23,70 +23,20 @@ import sys
 import tempfile
 import time
 
+from e2e_test import SANITIZER_REPORT, Failure, Processes, poll, start_x
+
 TIMEOUT = 30.0  # seconds for the window to map, and for the program to end
 CAPTION = "Desenvolvido pela equipe cpfcnpj"
 STREAMS = (("standard input", "0<&-"), ("standard output", "1>&-"), ("standard error", "2>&-"))
-SANITIZER_REPORT = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
-                    "UndefinedBehaviorSanitizer")
-
-
-class Failure(AssertionError):
-    pass
-
-
-def wait_for(what, probe, timeout=TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
-        time.sleep(0.05)
-
-
-class Processes:
-    """The processes this test started; stop() ends them all by their ids."""
-
-    def __init__(self):
-        self.started = []
-
-    def start(self, args, env, **kwargs):
-        kwargs.setdefault("stdin", subprocess.DEVNULL)
-        kwargs.setdefault("stdout", subprocess.DEVNULL)
-        kwargs.setdefault("stderr", subprocess.DEVNULL)
-        process = subprocess.Popen(args, env=env, **kwargs)
-        self.started.append(process)
-        return process
-
-    def stop(self):
-        for process in reversed(self.started):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
 
 
 def start_desktop(processes):
-    """Xvfb and openbox; returns the environment that reaches them."""
+    """Xvfb and openbox, and no session bus; returns the environment that
+    reaches them."""
     env = dict(os.environ)
     for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"):
         env.pop(name, None)
-    read_end, write_end = os.pipe()
-    processes.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                     "-nolisten", "tcp", "-noreset"], env, pass_fds=(write_end,))
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        raise Failure("Xvfb did not start")
-    env["DISPLAY"] = ":" + number
-    processes.start(["openbox"], env)
-    wait_for("the window manager", lambda: subprocess.run(
-        ["wmctrl", "-m"], env=env, capture_output=True).returncode == 0)
+    start_x(processes, env)
     return env
 
 
@@ -112,12 +62,12 @@ def run_closed(env, processes, program, stream, redirection, logs):
     process = processes.start(["/bin/bash", "-c", f'exec "$0" {redirection}', program],
                               run_env, stdout=subprocess.DEVNULL, stderr=err_file)
     try:
-        window = wait_for("the main window to map",
-                          lambda: process.poll() is not None or main_window(env, process.pid))
+        window = poll("the main window to map",
+                      lambda: process.poll() is not None or main_window(env, process.pid), TIMEOUT)
         if process.poll() is not None:
             raise Failure(f"the program ended before its window mapped, status {process.returncode}")
         subprocess.run(["wmctrl", "-i", "-c", window], env=env, check=True)
-        wait_for("the program to end after the close", lambda: process.poll() is not None)
+        poll("the program to end after the close", lambda: process.poll() is not None, TIMEOUT)
     finally:
         if process.poll() is None:
             process.kill()
@@ -129,7 +79,7 @@ def run_closed(env, processes, program, stream, redirection, logs):
         for path in sorted(glob.glob(log_base + ".*")):
             with open(path, encoding="utf-8", errors="replace") as report:
                 reports += report.read()
-        if any(marker in reports + stderr for marker in SANITIZER_REPORT):
+        if SANITIZER_REPORT.search(reports + stderr):
             raise Failure(f"a sanitizer report:\n{reports}{stderr}")
     if process.returncode != 0:
         raise Failure(f"exit status {process.returncode}, want 0; stderr:\n{stderr}")

@@ -12,7 +12,9 @@ Usage: dbus-run-session -- /usr/bin/python3 e2e_test.py --program PATH --shots D
 """
 
 import argparse
+import contextlib
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -33,8 +35,8 @@ EDIT2 = "Campo livre"
 FISICA = "Pessoa física (CPF)"
 JURIDICA = "Pessoa jurídica (CNPJ)"
 GENERAL = "O Nº do CPF/CNPJ não é válido "
-# What starts a report of AddressSanitizer, LeakSanitizer or UBSan.
-SANITIZER_REPORT = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
+# A line of a report of AddressSanitizer, LeakSanitizer or UBSan.
+SANITIZER_REPORT = re.compile(r"(ERROR|WARNING): \w*Sanitizer|runtime error:|SUMMARY: \w*Sanitizer")
 
 
 class Failure(AssertionError):
@@ -77,9 +79,13 @@ class Processes:
         self.started = []
 
     def start(self, args, env, **kwargs):
-        process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                   text=True, **kwargs)
+        """Starts `args`; stdin and stdout on /dev/null and stderr a text pipe,
+        unless `kwargs` say otherwise."""
+        for stream, default in (("stdin", subprocess.DEVNULL), ("stdout", subprocess.DEVNULL),
+                                ("stderr", subprocess.PIPE)):
+            kwargs.setdefault(stream, default)
+        kwargs.setdefault("text", True)
+        process = subprocess.Popen(args, env=env, **kwargs)
         self.started.append(process)
         return process
 
@@ -92,6 +98,51 @@ class Processes:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
+
+
+def start_x(processes, env):
+    """Starts Xvfb, on a display it picks itself, and openbox on it; sets
+    env["DISPLAY"] to that display."""
+    read_end, write_end = os.pipe()
+    xvfb = processes.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                            "-nolisten", "tcp", "-noreset"], env, pass_fds=(write_end,))
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        raise Failure("Xvfb did not start: " + xvfb.stderr.read())
+    env["DISPLAY"] = ":" + number
+    processes.start(["openbox"], env)
+    poll("the window manager", lambda: subprocess.run(
+        ["wmctrl", "-m"], env=env, capture_output=True).returncode == 0)
+
+
+def run_test(name, body, needs_session_bus=True):
+    """Runs body(processes, log) as a test's main: log(text) prints a line
+    with the seconds since the start, every process started through
+    `processes` is stopped afterwards, whatever happens, also on SIGTERM from
+    a test runner that gives up. Returns the exit status: 0 when body
+    returns, 1 (after its traceback and "<name>: FAILED") when it raises."""
+    if needs_session_bus and "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+        print("run this inside dbus-run-session", file=sys.stderr)
+        return 2
+    started = time.monotonic()
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(f"{name}: stopped by SIGTERM"))
+
+    def log(text):
+        print(f"[{time.monotonic() - started:6.2f}s] {text}", flush=True)
+
+    processes = Processes()
+    try:
+        body(processes, log)
+    except Exception:
+        traceback.print_exc()
+        print(f"{name}: FAILED", flush=True)
+        return 1
+    finally:
+        processes.stop()
+    log("all scenes passed")
+    return 0
 
 
 def start_accessibility_bus(processes, env):
@@ -118,22 +169,22 @@ class Desktop:
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"):
             self.env.pop(name, None)
-        read_end, write_end = os.pipe()
-        self.xvfb = processes.start(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", "-noreset"],
-            self.env, pass_fds=(write_end,))
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise Failure("Xvfb did not start: " + self.xvfb.stderr.read())
-        self.env["DISPLAY"] = ":" + number
+        start_x(processes, self.env)
         os.environ["DISPLAY"] = self.env["DISPLAY"]
-        self.processes.start(["openbox"], self.env)
-        poll("the window manager", lambda: subprocess.run(
-            ["wmctrl", "-m"], env=self.env, capture_output=True).returncode == 0)
         start_accessibility_bus(processes, self.env)
+
+    @contextlib.contextmanager
+    def shot_on_failure(self, name):
+        """Takes a screenshot named `name` when the block raises."""
+        try:
+            yield
+        except Exception:
+            try:
+                self.shot(name)
+                print(f"screenshot of the failure: {os.path.join(self.shots, name + '.png')}")
+            except Exception:
+                pass
+            raise
 
     def xdotool(self, *args):
         run("xdotool", *args, env=self.env)
@@ -285,7 +336,7 @@ class Program:
     def wait_exit(self):
         poll("the program to end", lambda: self.process.poll() is not None)
         stderr = self.process.stderr.read()
-        if any(marker in stderr for marker in SANITIZER_REPORT):
+        if SANITIZER_REPORT.search(stderr):
             raise Failure("a sanitizer report on the program's stderr:\n" + stderr)
         return self.process.returncode
 
@@ -480,39 +531,15 @@ def main():
     parser.add_argument("--shots", required=True)
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
-    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
-        print("run this inside dbus-run-session", file=sys.stderr)
-        return 2
+    path = os.path.abspath(args.program)
 
-    started = time.monotonic()
-    # A test runner that gives up on the test sends SIGTERM: stop what was
-    # started all the same.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("e2e: stopped by SIGTERM"))
-
-    def log(scene):
-        print(f"[{time.monotonic() - started:6.2f}s] {scene}", flush=True)
-
-    processes = Processes()
-    desktop = None
-    try:
+    def body(processes, log):
         desktop = Desktop(processes, args.shots)
-        with tempfile.TemporaryDirectory() as folder:
-            scenes(desktop, os.path.abspath(args.program), log)
-            copy_named_demo(desktop, os.path.abspath(args.program), log, folder)
-    except Exception:
-        traceback.print_exc()
-        if desktop:
-            try:
-                desktop.shot("failure")
-                print(f"screenshot of the failure: {os.path.join(args.shots, 'failure.png')}")
-            except Exception:
-                pass
-        print("e2e: FAILED", flush=True)
-        return 1
-    finally:
-        processes.stop()
-    log("all scenes passed")
-    return 0
+        with desktop.shot_on_failure("failure"), tempfile.TemporaryDirectory() as folder:
+            scenes(desktop, path, log)
+            copy_named_demo(desktop, path, log, folder)
+
+    return run_test("e2e", body)
 
 
 if __name__ == "__main__":

@@ -12,16 +12,14 @@ Usage: dbus-run-session -- /usr/bin/python3 keyboard_focus_test.py --program PAT
 
 import argparse
 import os
-import signal
 import subprocess
 import sys
 import time
-import traceback
 
 import pyatspi
 
-from e2e_test import (GENERAL, Desktop, Failure, Processes, Program, expect, has_state, poll, pump,
-                      run, text_of)
+from e2e_test import (GENERAL, Desktop, Failure, Program, expect, has_state, poll, pump, run,
+                      run_test, text_of)
 
 SETTLE = 0.3  # seconds for a key that should change nothing to have been handled
 
@@ -302,38 +300,17 @@ def main():
     parser.add_argument("--shots", required=True)
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
-    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
-        print("run this inside dbus-run-session", file=sys.stderr)
-        return 2
-    started = time.monotonic()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("keyboard_focus: stopped by SIGTERM"))
-
-    def log(scene):
-        print(f"[{time.monotonic() - started:6.2f}s] {scene}", flush=True)
-
-    processes = Processes()
-    desktop = None
     path = os.path.abspath(args.program)
-    try:
+
+    def body(processes, log):
         desktop = Desktop(processes, args.shots)
-        for scene in (keys_without_a_character, brazilian_keyboard, outside_the_code_page,
-                      dropped_clicks_leave_no_tab_stop, presses_that_end_during_a_box,
-                      focus_taken_back_gives_no_enter, scaled_window):
-            scene(desktop, path, log)
-    except Exception:
-        traceback.print_exc()
-        if desktop:
-            try:
-                desktop.shot("kf-failure")
-                print(f"screenshot of the failure: {os.path.join(args.shots, 'kf-failure.png')}")
-            except Exception:
-                pass
-        print("keyboard_focus: FAILED", flush=True)
-        return 1
-    finally:
-        processes.stop()
-    log("all scenes passed")
-    return 0
+        with desktop.shot_on_failure("kf-failure"):
+            for scene in (keys_without_a_character, brazilian_keyboard, outside_the_code_page,
+                          dropped_clicks_leave_no_tab_stop, presses_that_end_during_a_box,
+                          focus_taken_back_gives_no_enter, scaled_window):
+                scene(desktop, path, log)
+
+    return run_test("keyboard_focus", body)
 
 
 if __name__ == "__main__":

@@ -23,22 +23,20 @@ Usage: dbus-run-session -- /usr/bin/python3 storm.py --program PATH --seed N --c
 import argparse
 import os
 import random
-import re
 import select
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import threading
 import time
-import traceback
 
 from Xlib import X, XK, display as xdisplay, error as xerror
 from Xlib.protocol import event as xevent
 
 sys.dont_write_bytecode = True   # importing e2e_test leaves no __pycache__ in the sources
-from e2e_test import Desktop, Failure, Processes, Program, extents, poll, run  # noqa: E402
+from e2e_test import (SANITIZER_REPORT, Desktop, Failure, Program, extents, poll,  # noqa: E402
+                      run, run_test)
 
 PING_LIMIT = 5.0         # seconds the window may take to answer a ping
 PING_EVERY = 16          # keys between two pings
@@ -47,7 +45,6 @@ BOX_PATIENCE_S = 1.0     # ... and seconds
 SETTLE_LIMIT = 10.0      # seconds Return/Escape get to close every box and menu
 OWNER_LIMIT = 5.0        # seconds xclip gets to own a selection
 
-SANITIZER_REPORT = re.compile(rb"(ERROR|WARNING): \w*Sanitizer|runtime error:|SUMMARY: \w*Sanitizer")
 
 # Keys the window manager takes for itself (openbox's default bindings), or
 # that close the window: the storm never sends them.
@@ -191,7 +188,8 @@ class ErrorStream(threading.Thread):
 
     def take(self, lines):
         self.lines += len(lines)
-        self.reports += [line for line in lines if SANITIZER_REPORT.search(line)]
+        self.reports += [line for line in lines
+                         if SANITIZER_REPORT.search(line.decode(errors="replace"))]
 
     def report(self):
         shown = b"\n".join(self.reports[:20]).decode(errors="replace")
@@ -652,63 +650,48 @@ def main():
     parser.add_argument("--shots", help="folder for the screenshots and the program's stderr")
     args = parser.parse_args()
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 32)
-    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
-        print("run this inside dbus-run-session", file=sys.stderr)
-        return 2
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
     print(f"storm: seed {seed}, {args.count} keys; to replay: storm.py --program {args.program}"
           f" --seed {seed} --count {args.count}", flush=True)
 
-    started = time.monotonic()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("storm: stopped by SIGTERM"))
-
-    def log(what):
-        print(f"[{time.monotonic() - started:6.2f}s] {what}", flush=True)
-
-    processes = Processes()
-    desktop = storm = errors = None
-    try:
+    def body(processes, log):
         desktop = Desktop(processes, args.shots)
-        with tempfile.TemporaryDirectory() as folder:
-            program = Program(desktop, os.path.abspath(args.program))
-            errors = ErrorStream(program.process.stderr)
-            errors.start()
-            program.wait_focus(program.edit2)
-            x = XSession(desktop.env["DISPLAY"], program.process.pid,
-                         int(program.window_id(), 16))
-            storm = Storm(desktop, program, x, errors, seed, folder, log)
-            log(f"the window is up (process {program.process.pid}); the storm starts")
-            elapsed = storm.run(args.count)
-            if args.shots:
-                desktop.shot("storm-end")
-            close(program, x)
-            errors.join(timeout=10)
-            if errors.reports:
-                raise Failure(errors.report())
-            storm.report(elapsed)
-    except Exception:
-        traceback.print_exc()
-        if storm:
-            print("the last steps:\n  " + "\n  ".join(storm.recent))
-            try:
-                storm.report(time.monotonic() - started)
-            except Exception:
-                pass
-        if desktop and args.shots:
-            try:
-                desktop.shot("storm-failure")
-            except Exception:
-                pass
-        print(f"storm: FAILED with seed {seed}", flush=True)
-        return 1
-    finally:
-        processes.stop()
-        if errors and args.shots:
-            with open(os.path.join(args.shots, "storm-stderr.txt"), "wb") as out:
-                out.write(errors.kept)
-    log("the storm passed")
-    return 0
+        storm = errors = None
+        started = time.monotonic()
+        try:
+            with desktop.shot_on_failure("storm-failure"), tempfile.TemporaryDirectory() as folder:
+                program = Program(desktop, os.path.abspath(args.program))
+                errors = ErrorStream(program.process.stderr)
+                errors.start()
+                program.wait_focus(program.edit2)
+                x = XSession(desktop.env["DISPLAY"], program.process.pid,
+                             int(program.window_id(), 16))
+                storm = Storm(desktop, program, x, errors, seed, folder, log)
+                log(f"the window is up (process {program.process.pid}); the storm starts")
+                elapsed = storm.run(args.count)
+                if args.shots:
+                    desktop.shot("storm-end")
+                close(program, x)
+                errors.join(timeout=10)
+                if errors.reports:
+                    raise Failure(errors.report())
+                storm.report(elapsed)
+        except Exception:
+            if storm:
+                print("the last steps:\n  " + "\n  ".join(storm.recent))
+                try:
+                    storm.report(time.monotonic() - started)
+                except Exception:
+                    pass
+            raise
+        finally:
+            processes.stop()
+            if errors and args.shots:
+                with open(os.path.join(args.shots, "storm-stderr.txt"), "wb") as out:
+                    out.write(errors.kept)
+
+    return run_test(f"storm (seed {seed})", body)
 
 
 if __name__ == "__main__":

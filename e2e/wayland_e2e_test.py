@@ -19,16 +19,13 @@ Usage: dbus-run-session -- /usr/bin/python3 wayland_e2e_test.py --program PATH
 import argparse
 import os
 import shutil
-import signal
 import socket
 import sys
 import tempfile
-import time
-import traceback
 
 import pyatspi
 
-from e2e_test import (CAPTION, Failure, Processes, Program, expect, has_state, poll,
+from e2e_test import (CAPTION, Failure, Program, expect, has_state, poll, run_test,
                       start_accessibility_bus, text_of)
 from wayland_relay import WaylandRelay
 
@@ -127,36 +124,25 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     args = parser.parse_args()
-    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
-        print("run this inside dbus-run-session", file=sys.stderr)
-        return 2
 
-    started = time.monotonic()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("wayland e2e: stopped by SIGTERM"))
+    def body(processes, log):
+        runtime_dir = tempfile.mkdtemp(prefix="cpfcnpj-wayland-")
+        os.chmod(runtime_dir, 0o700)
+        desktop = None
+        try:
+            desktop = WestonDesktop(processes, runtime_dir)
+            scenes(desktop, os.path.abspath(args.program), log)
+        except Exception:
+            if desktop:
+                print("weston's log ends:\n" + desktop.log_tail())
+            raise
+        finally:
+            processes.stop()
+            if desktop:
+                desktop.relay.stop()
+            shutil.rmtree(runtime_dir, ignore_errors=True)
 
-    def log(scene):
-        print(f"[{time.monotonic() - started:6.2f}s] {scene}", flush=True)
-
-    processes = Processes()
-    desktop = None
-    runtime_dir = tempfile.mkdtemp(prefix="cpfcnpj-wayland-")
-    os.chmod(runtime_dir, 0o700)
-    try:
-        desktop = WestonDesktop(processes, runtime_dir)
-        scenes(desktop, os.path.abspath(args.program), log)
-    except Exception:
-        traceback.print_exc()
-        if desktop:
-            print("weston's log ends:\n" + desktop.log_tail())
-        print("wayland e2e: FAILED", flush=True)
-        return 1
-    finally:
-        processes.stop()
-        if desktop:
-            desktop.relay.stop()
-        shutil.rmtree(runtime_dir, ignore_errors=True)
-    log("all scenes passed")
-    return 0
+    return run_test("wayland e2e", body)
 
 
 if __name__ == "__main__":
