@@ -4,9 +4,11 @@
 #include <QFontDatabase>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMetaMethod>
-#include <QScrollArea>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QMetaMethod>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <limits>
@@ -133,15 +135,36 @@ bool ReadCommonProperty(const QString& where, QWidget* control, const QString& k
   return true;
 }
 
+// A form is an application's frame to screen readers, where a plain
+// top-level widget would be a mere filler.
+QAccessibleInterface* AccessibleForm(const QString& class_name, QObject* object) {
+  if (class_name != QLatin1String("TForm") || !object || !object->isWidgetType()) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 }  // namespace
 
-TForm::TForm(QWidget* parent)
-    : QMainWindow(parent), scroll_(new QScrollArea(this)), client_(new QWidget) {
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setFocusPolicy(Qt::NoFocus);
-  scroll_->setWidgetResizable(true);
-  scroll_->setWidget(client_);
-  setCentralWidget(scroll_);
+TForm::TForm(QWidget* parent) : QWidget(parent), scroller_(this), client_(scroller_.Client()) {
+  static bool factory_installed = false;
+  if (!factory_installed) QAccessible::installFactory(AccessibleForm);
+  factory_installed = true;
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  scroller_.LayOut();
+}
+
+void TForm::wheelEvent(QWheelEvent* event) {
+  if (!scroller_.Wheel(event)) event->ignore();
+}
+
+// As a scroll area does: a control reached by Tab or Shift+Tab is scrolled
+// into view.
+bool TForm::focusNextPrevChild(bool next) {
+  if (!QWidget::focusNextPrevChild(next)) return false;
+  scroller_.EnsureVisible(focusWidget());
+  return true;
 }
 
 void TForm::ReadLayout(const QString& path) {
@@ -190,6 +213,7 @@ void TForm::ReadLayout(const QString& path) {
   for (QWidget* child : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     extent |= child->geometry();
   client_->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+  scroller_.LayOut();
 
   // The window's outer frame: the client is the frame until the window
   // manager says otherwise.

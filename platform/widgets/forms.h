@@ -4,15 +4,13 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
-#include <QMainWindow>
 #include <QWidget>
 
 #include <utility>
 #include <vector>
 
 #include "platform/runtime/exceptions.h"
-
-class QScrollArea;
+#include "platform/widgets/client_scroller.h"
 
 // A top-level window built from a declarative layout (JSON). The layout
 // gives the window's properties and its controls in creation order:
@@ -26,9 +24,9 @@ class QScrollArea;
 // that name of the window class: (QObject*) for OnChange and OnExit,
 // (QObject*, char&) for OnKeyPress. The window class then finds its
 // controls by name with Control<T>(). The controls scroll when the client
-// area is smaller than they need. A main window, so that the desktop
-// and screen readers see it as an application's frame.
-class TForm : public QMainWindow {
+// area is smaller than they need. Screen readers see the window as an
+// application's frame.
+class TForm : public QWidget {
   Q_OBJECT
 
  public:
@@ -52,13 +50,17 @@ class TForm : public QMainWindow {
   // parameters.
   void ReadLayout(const QString& path);
 
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
  private:
   void ReadFormProperty(const QString& key, const QJsonValue& value);
   void ReadControl(const QJsonObject& control);
 
-  QScrollArea* scroll_;
-  std::vector<std::pair<int, QWidget*>> tab_chain_;  // (TabOrder, control)
+  ClientScroller scroller_;
   QWidget* client_;
+  std::vector<std::pair<int, QWidget*>> tab_chain_;  // (TabOrder, control)
   QPoint outer_position_;
   QSize outer_size_;
 };
