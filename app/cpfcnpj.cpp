@@ -1,21 +1,21 @@
+#include <QImage>
+
 #include <cstdio>
 
 #include "app/Unit1.h"
 #include "app/command_line.h"
+#include "app/main_icon.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/standard_streams.h"
 #include "platform/widgets/application.h"
 
-namespace {
-// The program's icon, linked in as data so that no image loader runs at
-// start-up.
-#include "app/MAINICON.xpm"
-}  // namespace
-
 int main(int argc, char** argv) {
   if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
   OpenClosedStandardStreams();
-  TApplication application(argc, argv, MAINICON);
+  // The icon's pixels as they are linked in, not copied.
+  const QImage icon(reinterpret_cast<const uchar*>(MAINICON), MAINICON_width, MAINICON_height,
+                    QImage::Format_ARGB32);
+  TApplication application(argc, argv, icon);
   try {
     application.CreateForm(Form1);
   } catch (const Exception& e) {

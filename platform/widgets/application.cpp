@@ -13,6 +13,7 @@
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/qt_translations.h"
 #include "platform/widgets/stale_presses.h"
+#include "platform/widgets/style_images.h"
 
 TApplication* Application = nullptr;
 
@@ -30,13 +31,14 @@ int& BeforeQt(int& argc, char** argv) {
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv, const char* const* icon)
+TApplication::TApplication(int& argc, char** argv, const QImage& icon)
     : QApplication(BeforeQt(argc, argv), argv) {
   DisplayOpened();
   Application = this;
   LoadQtTranslations(this);
   title_ = ApplicationTitle();
-  if (icon) setWindowIcon(QIcon(QPixmap(icon)));
+  if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+  PreloadStyleImages();
   new EditFocusEvents(this);
   new StalePressFilter(this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QImage>
 #include <QPointer>
 #include <QString>
 
@@ -20,8 +21,8 @@ class TApplication : public QApplication {
   Q_OBJECT
 
  public:
-  // `icon`: the application's icon as XPM data, or null for none.
-  TApplication(int& argc, char** argv, const char* const* icon = nullptr);
+  // `icon`: the application's icon, or a null image for none.
+  TApplication(int& argc, char** argv, const QImage& icon = QImage());
   ~TApplication() override;
 
   [[nodiscard]] const QString& Title() const { return title_; }
