@@ -13,7 +13,6 @@
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/qt_translations.h"
 #include "platform/widgets/stale_presses.h"
-#include "platform/widgets/style_images.h"
 
 TApplication* Application = nullptr;
 
@@ -38,7 +37,6 @@ TApplication::TApplication(int& argc, char** argv, const QImage& icon)
   LoadQtTranslations(this);
   title_ = ApplicationTitle();
   if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
-  PreloadStyleImages();
   new EditFocusEvents(this);
   new StalePressFilter(this);
 }

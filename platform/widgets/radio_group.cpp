@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/widgets/style_images.h"
+
 namespace {
 
 // A radio item that a click anywhere on it selects, not only on its circle
@@ -50,6 +52,16 @@ TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(8, 2, 8, 2);
   grid->setSpacing(0);
+}
+
+// The first time a group is drawn, the style's images are read ahead
+// (style_images.h): after the window is shown, where the style would load
+// them itself.
+void TRadioGroup::paintEvent(QPaintEvent* event) {
+  static bool preloaded = false;
+  if (!preloaded) PreloadStyleImages();
+  preloaded = true;
+  QGroupBox::paintEvent(event);
 }
 
 int TRadioGroup::ItemIndex() const {

@@ -10,7 +10,8 @@
 // libraries they need) only to ask each whether it reads a PNG, which none
 // does: time and memory at start-up, and no pixel differs.
 //
-// Call it once the Qt application exists (TApplication does). For another
+// Call it once the Qt application exists, before the style first draws a
+// group box (TRadioGroup does, before it is first drawn). For another
 // style, or when an image cannot be read, it does nothing, and Qt loads the
 // image itself as before. Throws nothing.
 void PreloadStyleImages();
