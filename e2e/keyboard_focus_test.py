@@ -294,6 +294,53 @@ def scaled_window(desktop, path, log):
                 subprocess.run(["xrdb", "-load", "/dev/null"], env=desktop.env)
 
 
+def client_origin(desktop, program):
+    info = run("xwininfo", "-id", program.window_id(), env=desktop.env)
+    values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+
+
+def shown_scroll_bars(program):
+    return [bar for bar in find_all(program.frame, lambda a: a.getRole() == pyatspi.ROLE_SCROLL_BAR)
+            if has_state(bar, pyatspi.STATE_SHOWING)]
+
+
+def small_window_scrolls(desktop, path, log):
+    log("a window made smaller than its controls: scroll bars, Tab and the wheel scroll")
+    program = Program(desktop, path)
+    program.wait_focus(program.edit2)
+    width, height = client_size(desktop, program)
+    expect("scroll bars at the layout's size", len(shown_scroll_bars(program)), 0)
+    wid = program.window_id()
+    desktop.xdotool("windowsize", wid, "200", "60")
+    wait_client_size(desktop, program, (200, 60))
+    poll("two scroll bars", lambda: len(shown_scroll_bars(program)) == 2)
+
+    def edit1_in_client():
+        x, y, w, h = extents(program.edit1)
+        ox, oy = client_origin(desktop, program)
+        return x - ox, y - oy, w, h
+
+    expect("Edit1 before scrolling", edit1_in_client(), (16, 64, 177, 21))
+    desktop.keys("Tab")
+    program.wait_focus(program.edit1)
+    poll("Edit1 scrolled into view", lambda: 0 <= edit1_in_client()[1]
+         and edit1_in_client()[1] + 21 <= 60 - 16)
+    scrolled = edit1_in_client()[1]
+    desktop.shot("kf-08-small-window")
+    x, y, w, h = extents(program.edit1)
+    desktop.xdotool("mousemove", str(x + 5), str(y + 5))
+    desktop.xdotool("click", "4")  # the wheel up, over the edit box
+    poll("the wheel scrolls back up", lambda: edit1_in_client()[1] > scrolled)
+    expect("Edit1's text after the wheel", text_of(program.edit1), "")
+
+    desktop.xdotool("windowsize", wid, str(width), str(height))
+    wait_client_size(desktop, program, (width, height))
+    poll("no scroll bars once grown back", lambda: not shown_scroll_bars(program))
+    poll("Edit1 back at its place", lambda: edit1_in_client() == (16, 64, 177, 21))
+    close(desktop, program)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -307,7 +354,7 @@ def main():
         with desktop.shot_on_failure("kf-failure"):
             for scene in (keys_without_a_character, brazilian_keyboard, outside_the_code_page,
                           dropped_clicks_leave_no_tab_stop, presses_that_end_during_a_box,
-                          focus_taken_back_gives_no_enter, scaled_window):
+                          focus_taken_back_gives_no_enter, scaled_window, small_window_scrolls):
                 scene(desktop, path, log)
 
     return run_test("keyboard_focus", body)

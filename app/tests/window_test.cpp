@@ -75,6 +75,13 @@ namespace xpm {
 #include "app/MAINICON.xpm"
 }  // namespace xpm
 
+// Pastes as the box's context menu does, after the right press that opened
+// the menu has reached the box.
+void PasteFromMenu(TEdit* edit) {
+  QTest::mouseClick(edit, Qt::RightButton);
+  edit->paste();
+}
+
 const QString kGeneral = QString::fromUtf8("O Nº do CPF/CNPJ não é válido ");
 
 }  // namespace
@@ -490,20 +497,20 @@ void WindowTest::pasteShortcutRefusedContextMenuPasteAccepted() {
 void WindowTest::userChangesAreKeptToTheCodePage() {
   Focus(Form1->Edit2);
   QGuiApplication::clipboard()->setText(QString::fromUtf8("a€bĀc"));
-  Form1->Edit2->paste();
+  PasteFromMenu(Form1->Edit2);
   QCOMPARE(Form1->Edit2->text(), QString::fromUtf8("a€b?c"));
   QCOMPARE(Form1->Edit2->cursorPosition(), 5);
 
   Focus(Form1->Edit1);
   Prepare(-1, "");
   QGuiApplication::clipboard()->setText(QString("12") + QChar(0) + "34");
-  Form1->Edit1->paste();
+  PasteFromMenu(Form1->Edit1);
   QCOMPARE(Form1->Edit1->text(), QString("12"));
   QCOMPARE(changes_, QStringList{"12"});
 
   changes_.clear();
   QGuiApplication::clipboard()->setText(QString::fromUtf8("9Ā"));
-  Form1->Edit1->paste();
+  PasteFromMenu(Form1->Edit1);
   QCOMPARE(Form1->Edit1->text(), QString("129?"));
   QCOMPARE(changes_, QStringList{"129?"});
   QCOMPARE(Form1->Edit1->Text(), std::string("129?"));
@@ -554,7 +561,7 @@ void WindowTest::pasteCaretThroughReplacedCharacters() {
   Form1->Edit2->setText(before);
   Form1->Edit2->setCursorPosition(caret);
   QGuiApplication::clipboard()->setText(clip);
-  Form1->Edit2->paste();
+  PasteFromMenu(Form1->Edit2);
   QCOMPARE(Form1->Edit2->text(), after);
   QCOMPARE(Form1->Edit2->cursorPosition(), caretAfter);
 }

@@ -1,5 +1,7 @@
 #include "platform/widgets/edit.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -18,11 +20,54 @@ namespace {
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
+// A screen reader can set an edit box's text through its accessible
+// interface, which Qt's validator then checks: while one is running
+// (accessibility active), every box has its validator.
+class ValidatorsForScreenReaders : public QAccessible::ActivationObserver {
+ public:
+  void accessibilityActiveChanged(bool active) override {
+    if (!active) return;
+    for (QWidget* widget : QApplication::allWidgets())
+      if (auto* edit = qobject_cast<TEdit*>(widget)) edit->EnsureValidator();
+  }
+};
+
 }  // namespace
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
-  setValidator(new Cp1252Validator(this));
+  static ValidatorsForScreenReaders observer;
+  static bool observing = false;
+  if (!observing) QAccessible::installActivationObserver(&observer);
+  observing = true;
+  if (QAccessible::isActive()) EnsureValidator();
   connect(this, &QLineEdit::textChanged, this, &TEdit::RaiseChange);
+}
+
+void TEdit::EnsureValidator() {
+  if (!validator()) setValidator(new Cp1252Validator(this));
+}
+
+// The validator waits for the first event that can bring text in, not
+// the focus alone: Qt's validator code is then paged in only for a box
+// that is edited, where the box that has the focus at start would have it
+// made at every start.
+bool TEdit::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+      EnsureValidator();
+      break;
+    default:
+      break;
+  }
+  return QLineEdit::event(event);
 }
 
 std::string TEdit::Text() const { return ToCp1252(text()); }

@@ -60,7 +60,15 @@ class TEdit : public QLineEdit {
   // that is open meanwhile does not count). Run by EditFocusEvents.
   void Enter(Qt::FocusReason reason);
 
+  // Gives the box its Windows-1252 validator unless it has one. The box
+  // makes it itself before the first event through which text can enter
+  // (a key, an input method, a mouse button, a context menu, a drag) and
+  // while a screen reader runs (accessibility active); it needs no call
+  // before text is put in otherwise (setText and SetText do not validate).
+  void EnsureValidator();
+
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;

@@ -1,0 +1,117 @@
+// The edit box's Windows-1252 validator: made only when text can first come
+// in, and in place on every way text comes in without the box ever having
+// had the focus.
+#include <QAccessible>
+#include <QApplication>
+#include <QMimeData>
+#include <QValidator>
+#include <QWidget>
+#include <QtTest>
+
+#include <memory>
+
+#include "platform/widgets/edit.h"
+
+class EditValidatorTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup() { window_.reset(); }
+  void shownBoxHasNoValidatorYet();
+  void firstInputEventMakesIt_data();
+  void firstInputEventMakesIt();
+  void screenReaderTextIsHeldToTheCodePage();
+  void dropOnABoxNeverFocusedIsHeldToTheCodePage();
+
+ private:
+  std::unique_ptr<QWidget> window_;
+  TEdit* edit_ = nullptr;
+  TEdit* other_ = nullptr;  // holds the focus
+};
+
+void EditValidatorTest::init() {
+  // As on a desktop with no screen reader running: no accessible
+  // interface is made as the window is shown.
+  QAccessible::setActive(false);
+  window_ = std::make_unique<QWidget>();
+  window_->resize(300, 60);
+  edit_ = new TEdit(window_.get());
+  edit_->setGeometry(10, 10, 120, 22);
+  other_ = new TEdit(window_.get());
+  other_->setGeometry(150, 10, 120, 22);
+  window_->show();
+  edit_->setFocus();  // the focus alone makes no validator
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  QTRY_COMPARE(QApplication::focusWidget(), edit_);
+  other_->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), other_);
+}
+
+void EditValidatorTest::shownBoxHasNoValidatorYet() {
+  QVERIFY(!edit_->validator());
+  edit_->SetText("abc");  // the program's own writes need none
+  QCOMPARE(edit_->text(), QString("abc"));
+  QVERIFY(!edit_->validator());
+}
+
+void EditValidatorTest::firstInputEventMakesIt_data() {
+  QTest::addColumn<int>("way");
+  QTest::newRow("key") << 1;
+  QTest::newRow("mouse press") << 2;
+  QTest::newRow("input method") << 3;
+  QTest::newRow("drag enter") << 4;
+  QTest::newRow("a screen reader starts") << 5;
+}
+
+void EditValidatorTest::firstInputEventMakesIt() {
+  QFETCH(int, way);
+  QVERIFY(!edit_->validator());
+  QMimeData mime;
+  mime.setText("x");
+  switch (way) {
+    case 1: QTest::keyClick(edit_, Qt::Key_Left); break;
+    case 2: QTest::mousePress(edit_, Qt::LeftButton); break;
+    case 3: {
+      QInputMethodEvent event;
+      QApplication::sendEvent(edit_, &event);
+      break;
+    }
+    case 4: {
+      QDragEnterEvent event(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(edit_, &event);
+      break;
+    }
+    case 5: QAccessible::setActive(true); break;  // a screen reader starts
+  }
+  QVERIFY(edit_->validator());
+  QString text = QString::fromUtf8("a\xF0\x9F\x98\x80");
+  int pos = 0;
+  edit_->validator()->validate(text, pos);
+  QCOMPARE(text, QString("a?"));
+}
+
+void EditValidatorTest::screenReaderTextIsHeldToTheCodePage() {
+  QAccessible::setActive(true);  // a screen reader starts
+  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(edit_);
+  QVERIFY(box);
+  QCOMPARE(box->role(), QAccessible::EditableText);  // Qt's own interface
+  box->setText(QAccessible::Value, QString::fromUtf8("n\xC3\xA3o \xD0\x96 \xF0\x9F\x98\x80"));
+  QCOMPARE(edit_->text(), QString::fromUtf8("n\xC3\xA3o ? ?"));
+  QCOMPARE(edit_->Text(), std::string("n\xE3o ? ?"));
+}
+
+void EditValidatorTest::dropOnABoxNeverFocusedIsHeldToTheCodePage() {
+  QMimeData mime;
+  mime.setText(QString::fromUtf8("\xE2\x82\xAC \xD0\x96"));
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(edit_, &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(edit_, &drop);
+  QCOMPARE(edit_->text(), QString::fromUtf8("\xE2\x82\xAC ?"));
+  QCOMPARE(QApplication::focusWidget(), other_);
+}
+
+QTEST_MAIN(EditValidatorTest)
+#include "edit_validator_test.moc"
