@@ -18,7 +18,8 @@ import time
 
 import pyatspi
 
-from e2e_test import (GENERAL, Desktop, Failure, Program, expect, has_state, poll, pump, run,
+from e2e_test import (GENERAL, Desktop, Failure, Program, expect, extents, find_all, has_state, poll,
+                      pump, run,
                       run_test, text_of)
 
 SETTLE = 0.3  # seconds for a key that should change nothing to have been handled
@@ -324,8 +325,14 @@ def small_window_scrolls(desktop, path, log):
     expect("Edit1 before scrolling", edit1_in_client(), (16, 64, 177, 21))
     desktop.keys("Tab")
     program.wait_focus(program.edit1)
-    poll("Edit1 scrolled into view", lambda: 0 <= edit1_in_client()[1]
-         and edit1_in_client()[1] + 21 <= 60 - 16)
+    # The view ends where the horizontal bar starts.
+    bar_top = min(extents(bar)[1] for bar in shown_scroll_bars(program)
+                  if extents(bar)[2] > extents(bar)[3]) - client_origin(desktop, program)[1]
+    try:
+        poll("Edit1 scrolled into view", lambda: 0 <= edit1_in_client()[1]
+             and edit1_in_client()[1] + 21 <= bar_top)
+    except Failure:
+        raise Failure(f"Edit1 at {edit1_in_client()} above a bar at {bar_top}") from None
     scrolled = edit1_in_client()[1]
     desktop.shot("kf-08-small-window")
     x, y, w, h = extents(program.edit1)
