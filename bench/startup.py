@@ -16,9 +16,12 @@ manager protocol (WM_DELETE_WINDOW) and the peak resident memory read from
 of each round rotating; the medians are printed, and for each pair the
 median and quartiles of the ratios of the runs of the same round.
 
-The CPU time by the map (all the program's threads, from the scheduler's
-account) is printed beside it: it leaves out the waits on the X server, the
-bus and the window manager. The instructions up to the first map come from
+The CPU time by the map is printed beside it: all the program's threads,
+also those that ended before the map, from a control group of its own (cgroup
+v2 cpu.stat or v1 cpuacct; without either, only the threads alive at the
+map, and the table says so). It leaves out the waits on the X server, the
+bus and the window manager, and counts work that the program does on more
+than one core at once in full. The instructions up to the first map come from
 callgrind, dumped at the program's first xcb_map_window call: they do not
 depend on the machine's load.
 
@@ -47,9 +50,51 @@ OURS = "cpfcnpj"
 PEERS = ("plain Qt", "bare window")
 
 # Executed inside the session: tells the script through a pipe that the bus
-# is up and which process the program will be, then becomes the program, so
-# that the time's child is the program.
-MARK_AND_EXEC = 'printf "%s\\n" $$ >&{fd}; exec {fd}>&-; exec "$@"'
+# is up and which process the program will be, waits until the script has put
+# it into its control group, then becomes the program, so that the time's
+# child is the program.
+MARK_AND_EXEC = ('printf "%s\\n" $$ >&{fd}; exec {fd}>&-; read -r _ <&{gate}; exec {gate}<&-; '
+                 'exec "$@"')
+
+
+class CpuAccount:
+    """CPU time of one process and all its threads, in a control group of its own."""
+
+    def __init__(self):
+        self.usage_file, self.group = None, None
+        for root, usage in (("/sys/fs/cgroup", "cpu.stat"), ("/sys/fs/cgroup/unified", "cpu.stat"),
+                            ("/sys/fs/cgroup/cpuacct", "cpuacct.usage")):
+            group = os.path.join(root, f"cpfcnpj-startup-{os.getpid()}")
+            try:
+                os.mkdir(group)
+            except OSError:
+                continue
+            if os.path.exists(os.path.join(group, usage)):
+                self.group, self.usage_file = group, os.path.join(group, usage)
+                break
+            os.rmdir(group)
+
+    def whole(self):
+        return self.group is not None
+
+    def join(self, pid):
+        if self.group:
+            with open(os.path.join(self.group, "cgroup.procs"), "w") as procs:
+                procs.write(str(pid))
+
+    def ms(self, pid):
+        if not self.group:
+            return cpu_ms(pid)
+        with open(self.usage_file) as usage:
+            text = usage.read()
+        if self.usage_file.endswith("cpu.stat"):
+            return next(int(line.split()[1]) for line in text.splitlines()
+                        if line.startswith("usage_usec")) / 1e3
+        return int(text) / 1e6
+
+    def close(self):
+        if self.group:
+            os.rmdir(self.group)
 
 
 def start_display(tmp):
@@ -98,7 +143,7 @@ def cpu_ms(pid):
     return total / 1e6
 
 
-def one_run(program, dpy, env):
+def one_run(program, dpy, env, account):
     """(ms from exec to the map, CPU ms by then, peak resident MiB) of one start."""
     root = dpy.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
@@ -106,13 +151,16 @@ def one_run(program, dpy, env):
     while dpy.pending_events():
         dpy.next_event()
     mark_read, mark_write = os.pipe()
+    gate_read, gate_write = os.pipe()
     with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
         process = subprocess.Popen(
             ["dbus-run-session", "--", "/usr/bin/time", "-v", "-o", report.name,
-             "sh", "-c", MARK_AND_EXEC.format(fd=mark_write), "sh", program],
-            env=env, pass_fds=(mark_write,), stdin=subprocess.DEVNULL,
+             "sh", "-c", MARK_AND_EXEC.format(fd=mark_write, gate=gate_read), "sh", program],
+            env=env, pass_fds=(mark_write, gate_read), stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         os.close(mark_write)
+        os.close(gate_read)
+        cpu_before = 0
         began, shown, window, pid, cpu = None, None, None, None, None
         deadline = time.monotonic() + TIMEOUT_S
         try:
@@ -125,14 +173,20 @@ def one_run(program, dpy, env):
                     if mark_read in ready:
                         mark = os.read(mark_read, 32)
                         if mark:
-                            began, pid = time.perf_counter(), int(mark.split()[0])
+                            pid = int(mark.split()[0])
+                            account.join(pid)
+                            cpu_before = account.ms(pid)
+                            began = time.perf_counter()
+                            os.write(gate_write, b"go\n")
+                            os.close(gate_write)
+                            gate_write = None
                     continue
                 event = dpy.next_event()
                 if event.type == X.MapNotify and not event.override:
                     if event.window.get_attributes().map_state == X.IsViewable:
                         window, shown = event.window, time.perf_counter()
                         if pid is not None:
-                            cpu = cpu_ms(pid)
+                            cpu = account.ms(pid) - cpu_before
             if began is None:
                 raise RuntimeError(f"{program}: the window was mapped before the program ran")
             protocols = dpy.intern_atom("WM_PROTOCOLS")
@@ -150,6 +204,8 @@ def one_run(program, dpy, env):
             raise
         finally:
             os.close(mark_read)
+            if gate_write is not None:
+                os.close(gate_write)
         rss = next(int(line.split(":")[1]) for line in report.read().splitlines()
                    if "Maximum resident set size" in line)
     return (shown - began) * 1000, cpu, rss / 1024
@@ -223,15 +279,16 @@ def main():
     cpus = {label: [] for label in labels}
     memory = {label: [] for label in labels}
     instructions = {label: [] for label in labels}
+    account = CpuAccount()
     with tempfile.TemporaryDirectory() as tmp:
         xvfb, wm, dpy, env = start_display(tmp)
         try:
             for label in labels:  # one warm-up run each
-                one_run(programs[label], dpy, env)
+                one_run(programs[label], dpy, env, account)
             for round_number in range(args.rounds):
                 shift = round_number % len(labels)
                 for label in labels[shift:] + labels[:shift]:
-                    ms, cpu, mib = one_run(programs[label], dpy, env)
+                    ms, cpu, mib = one_run(programs[label], dpy, env, account)
                     times[label].append(ms)
                     cpus[label].append(cpu)
                     memory[label].append(mib)
@@ -242,12 +299,15 @@ def main():
                     for leftover in glob.glob(os.path.join(out_dir, "*")):
                         os.remove(leftover)
         finally:
+            account.close()
             wm.terminate()
             wm.wait()
             xvfb.terminate()
             xvfb.wait()
 
     print(f"{args.rounds} rounds, Xvfb {SCREEN} + openbox, each program under dbus-run-session")
+    if not account.whole():
+        print("no control group to count in: CPU ms counts only the threads alive at the map")
     print(f"{'':14} {'start-up ms':>12} {'CPU ms':>7} {'peak MiB':>9} {'instructions to map':>20}")
     for label in labels:
         ins = f"{statistics.median(instructions[label]) / 1e6:17.1f} M" if instructions[label] else ""
