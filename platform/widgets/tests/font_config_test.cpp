@@ -54,6 +54,8 @@ TEST(FontConfigTest, SameFontsAndMatchesAsFontconfigsOwnLoad) {
         bool same = ours != own && FontCount(ours) > 0 && FontCount(ours) == FontCount(own);
         for (const char* family : {"sans-serif", "serif", "monospace", "MS Sans Serif"})
           same = same && BestFamily(ours, family) == BestFamily(own, family);
+        FcConfigDestroy(own);
+        FcFini();  // as Qt's font database does at its end
         std::exit(same ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
@@ -70,7 +72,9 @@ TEST(FontConfigTest, TheUsersConfigurationFileIsRead) {
       {
         setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
         LoadFontConfiguration();
-        std::exit(HasFontDir(FcConfigGetCurrent(), (dir / "fonts").string()) ? 0 : 1);
+        const bool found = HasFontDir(FcConfigGetCurrent(), (dir / "fonts").string());
+        FcFini();
+        std::exit(found ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
   std::filesystem::remove_all(dir);
@@ -83,7 +87,9 @@ TEST(FontConfigTest, AnUnreadableConfigurationLeavesFontconfigAlone) {
         LoadFontConfiguration();
         // Fontconfig's own load at the first use, with its built-in fallback
         // configuration, which still finds the system's fonts.
-        std::exit(FontCount(FcConfigGetCurrent()) > 0 ? 0 : 1);
+        const bool fonts = FontCount(FcConfigGetCurrent()) > 0;
+        FcFini();
+        std::exit(fonts ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
 }
