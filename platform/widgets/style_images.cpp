@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QString>
 #include <QStyle>
+
+#include "platform/widgets/fusion_group_box.h"
 
 namespace {
 
@@ -37,15 +40,28 @@ QString PixmapCacheKey(const QString& path) {
          HexBytes(static_cast<quint64>(info.size())) + HexBytes(kPixmapType);
 }
 
+bool PreloadFromPixels(const QString& path, const ReadyPixels& pixels) {
+  const QFileInfo info(path);
+  if (!pixels.argb || info.size() != pixels.source_size ||
+      info.lastModified().toSecsSinceEpoch() != pixels.source_time)
+    return false;
+  const QImage image(reinterpret_cast<const uchar*>(pixels.argb), pixels.width, pixels.height,
+                     QImage::Format_ARGB32);
+  return QPixmapCache::insert(PixmapCacheKey(path), QPixmap::fromImage(image));
+}
+
 void PreloadStyleImages() {
   if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) return;
   const QString path = QString::fromLatin1(kFusionGroupBox);
-  const QString key = PixmapCacheKey(path);
   QPixmap cached;
-  if (QPixmapCache::find(key, &cached)) return;
-  // The format given and not guessed: the reader then asks no plugin.
+  if (QPixmapCache::find(PixmapCacheKey(path), &cached)) return;
+  const ReadyPixels ready{FusionGroupBox, FusionGroupBox_width, FusionGroupBox_height,
+                          FusionGroupBox_source_size, FusionGroupBox_source_time};
+  if (PreloadFromPixels(path, ready)) return;
+  // Another Qt than the one built against: read the image, the format given
+  // and not guessed, so that the reader asks no plugin.
   QImageReader reader(path, "png");
   reader.setAutoDetectImageFormat(false);
   const QImage image = reader.read();
-  if (!image.isNull()) QPixmapCache::insert(key, QPixmap::fromImage(image));
+  if (!image.isNull()) QPixmapCache::insert(PixmapCacheKey(path), QPixmap::fromImage(image));
 }

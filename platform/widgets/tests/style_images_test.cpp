@@ -2,7 +2,9 @@
 // own load looks for, the same pixels, and no image-format plugin loaded to
 // draw a group box.
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -38,6 +40,7 @@ class StyleImagesTest : public QObject {
   void keyIsTheOneQtLooksFor();
   void preloadedPixelsAreQtsOwn();
   void anotherStyleIsLeftAlone();
+  void pixelsOfAnotherImageAreNotUsed();
 };
 
 void StyleImagesTest::groupBoxDrawnWithoutImagePlugins() {
@@ -88,6 +91,22 @@ void StyleImagesTest::anotherStyleIsLeftAlone() {
   PreloadStyleImages();
   QPixmap cached;
   QVERIFY(!QPixmapCache::find(PixmapCacheKey(kGroupBoxFrame), &cached));
+}
+
+// Pixels read from an image whose size or time of last change is not the
+// image's now are another image's: they are not cached.
+void StyleImagesTest::pixelsOfAnotherImageAreNotUsed() {
+  const std::uint32_t black = 0xff000000;
+  const QFileInfo info(kGroupBoxFrame);
+  const qint64 time = info.lastModified().toSecsSinceEpoch();
+  QVERIFY(!PreloadFromPixels(kGroupBoxFrame, {&black, 1, 1, info.size() + 1, time}));
+  QVERIFY(!PreloadFromPixels(kGroupBoxFrame, {&black, 1, 1, info.size(), time - 1}));
+  QVERIFY(!PreloadFromPixels(kGroupBoxFrame, {nullptr, 1, 1, info.size(), time}));
+  QPixmap cached;
+  QVERIFY(!QPixmapCache::find(PixmapCacheKey(kGroupBoxFrame), &cached));
+  QVERIFY(PreloadFromPixels(kGroupBoxFrame, {&black, 1, 1, info.size(), time}));
+  QVERIFY(QPixmapCache::find(PixmapCacheKey(kGroupBoxFrame), &cached));
+  QCOMPARE(cached.size(), QSize(1, 1));
 }
 
 QTEST_MAIN(StyleImagesTest)
