@@ -63,8 +63,9 @@ class TEdit : public QLineEdit {
   // Gives the box its Windows-1252 validator unless it has one. The box
   // makes it itself before the first event through which text can enter
   // (a key, an input method, a mouse button, a context menu, a drag) and
-  // while a screen reader runs (accessibility active); it needs no call
-  // before text is put in otherwise (setText and SetText do not validate).
+  // while a screen reader runs (accessibility active). Code that calls
+  // QLineEdit's own paste() or insert() before any such event calls this
+  // first; setText and SetText do not validate and need no call.
   void EnsureValidator();
 
  protected:
