@@ -145,6 +145,26 @@ def run_test(name, body, needs_session_bus=True):
     return 0
 
 
+def run_desktop_scenes(name, failure_shot, scenes):
+    """A test's main over an X desktop: reads --program and --shots, then runs
+    each scene(desktop, program_path, log) in turn with run_test, a
+    screenshot named `failure_shot` taken if one fails."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--shots", required=True)
+    args = parser.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
+    path = os.path.abspath(args.program)
+
+    def body(processes, log):
+        desktop = Desktop(processes, args.shots)
+        with desktop.shot_on_failure(failure_shot):
+            for scene in scenes:
+                scene(desktop, path, log)
+
+    return run_test(name, body)
+
+
 def start_accessibility_bus(processes, env):
     """Starts the accessibility bus in this D-Bus session and waits for it.
 
@@ -525,21 +545,13 @@ def copy_named_demo(desktop, program_path, log, folder):
     expect("the exit status", program.wait_exit(), 0)
 
 
+def named_demo(desktop, program_path, log):
+    with tempfile.TemporaryDirectory() as folder:
+        copy_named_demo(desktop, program_path, log, folder)
+
+
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--shots", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
-    path = os.path.abspath(args.program)
-
-    def body(processes, log):
-        desktop = Desktop(processes, args.shots)
-        with desktop.shot_on_failure("failure"), tempfile.TemporaryDirectory() as folder:
-            scenes(desktop, path, log)
-            copy_named_demo(desktop, path, log, folder)
-
-    return run_test("e2e", body)
+    return run_desktop_scenes("e2e", "failure", (scenes, named_demo))
 
 
 if __name__ == "__main__":

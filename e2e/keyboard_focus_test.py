@@ -10,17 +10,14 @@ that a box takes back, and the window on a denser screen.
 Usage: dbus-run-session -- /usr/bin/python3 keyboard_focus_test.py --program PATH --shots DIR
 """
 
-import argparse
-import os
 import subprocess
 import sys
 import time
 
 import pyatspi
 
-from e2e_test import (GENERAL, Desktop, Failure, Program, expect, extents, find_all, has_state, poll,
-                      pump, run,
-                      run_test, text_of)
+from e2e_test import (GENERAL, Failure, Program, expect, extents, find_all, has_state, poll, pump,
+                      run, run_desktop_scenes, text_of)
 
 SETTLE = 0.3  # seconds for a key that should change nothing to have been handled
 
@@ -349,22 +346,10 @@ def small_window_scrolls(desktop, path, log):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--shots", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
-    path = os.path.abspath(args.program)
-
-    def body(processes, log):
-        desktop = Desktop(processes, args.shots)
-        with desktop.shot_on_failure("kf-failure"):
-            for scene in (keys_without_a_character, brazilian_keyboard, outside_the_code_page,
-                          dropped_clicks_leave_no_tab_stop, presses_that_end_during_a_box,
-                          focus_taken_back_gives_no_enter, scaled_window, small_window_scrolls):
-                scene(desktop, path, log)
-
-    return run_test("keyboard_focus", body)
+    return run_desktop_scenes("keyboard_focus", "kf-failure", (
+        keys_without_a_character, brazilian_keyboard, outside_the_code_page,
+        dropped_clicks_leave_no_tab_stop, presses_that_end_during_a_box,
+        focus_taken_back_gives_no_enter, scaled_window, small_window_scrolls))
 
 
 if __name__ == "__main__":
