@@ -30,38 +30,45 @@ QString HexBytes(T value) {
   return out;
 }
 
-}  // namespace
-
-QString PixmapCacheKey(const QString& path) {
-  const QFileInfo info(path);
+QString KeyOf(const QFileInfo& info) {
   constexpr unsigned kPixmapType = 0;  // a pixmap, not a bitmap
   return QLatin1String("qt_pixmap") + info.absoluteFilePath() +
          HexBytes(static_cast<unsigned>(info.lastModified().toSecsSinceEpoch())) +
          HexBytes(static_cast<quint64>(info.size())) + HexBytes(kPixmapType);
 }
 
-bool PreloadFromPixels(const QString& path, const ReadyPixels& pixels) {
-  const QFileInfo info(path);
+bool CacheFromPixels(const QFileInfo& info, const QString& key, const ReadyPixels& pixels) {
   if (!pixels.argb || info.size() != pixels.source_size ||
       info.lastModified().toSecsSinceEpoch() != pixels.source_time)
     return false;
   const QImage image(reinterpret_cast<const uchar*>(pixels.argb), pixels.width, pixels.height,
                      QImage::Format_ARGB32);
-  return QPixmapCache::insert(PixmapCacheKey(path), QPixmap::fromImage(image));
+  return QPixmapCache::insert(key, QPixmap::fromImage(image));
+}
+
+}  // namespace
+
+QString PixmapCacheKey(const QString& path) { return KeyOf(QFileInfo(path)); }
+
+bool PreloadFromPixels(const QString& path, const ReadyPixels& pixels) {
+  const QFileInfo info(path);
+  return CacheFromPixels(info, KeyOf(info), pixels);
 }
 
 void PreloadStyleImages() {
   if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) return;
   const QString path = QString::fromLatin1(kFusionGroupBox);
+  const QFileInfo info(path);
+  const QString key = KeyOf(info);
   QPixmap cached;
-  if (QPixmapCache::find(PixmapCacheKey(path), &cached)) return;
+  if (QPixmapCache::find(key, &cached)) return;
   const ReadyPixels ready{FusionGroupBox, FusionGroupBox_width, FusionGroupBox_height,
                           FusionGroupBox_source_size, FusionGroupBox_source_time};
-  if (PreloadFromPixels(path, ready)) return;
+  if (CacheFromPixels(info, key, ready)) return;
   // Another Qt than the one built against: read the image, the format given
   // and not guessed, so that the reader asks no plugin.
   QImageReader reader(path, "png");
   reader.setAutoDetectImageFormat(false);
   const QImage image = reader.read();
-  if (!image.isNull()) QPixmapCache::insert(PixmapCacheKey(path), QPixmap::fromImage(image));
+  if (!image.isNull()) QPixmapCache::insert(key, QPixmap::fromImage(image));
 }
