@@ -12,6 +12,10 @@ inline constexpr char kEndChar = '\0';
 // The backspace character, which a typed Backspace (or Ctrl+H) gives.
 inline constexpr char kBackspace = '\b';
 
+// IsControl(): true for a control character, codes 0 to 31 and 127 (a
+// character code or a code point; a byte is taken unsigned).
+[[nodiscard]] constexpr bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
+
 // IsDigit(): true for exactly "0" to "9". The test takes the code minus 48
 // as an unsigned byte and accepts it when that is below 10, so every control
 // character and every code from 128 to 255 is a non-digit.

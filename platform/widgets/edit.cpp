@@ -18,8 +18,6 @@
 
 namespace {
 
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
-
 // A screen reader can set an edit box's text through its accessible
 // interface, which Qt's validator then checks: while one is running
 // (accessibility active), every box has its validator.

@@ -13,8 +13,6 @@ constexpr int kCtrlBackspace = 127;
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
 
-bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
-
 // "?" for a character outside the code page, as a single-byte program
 // receives it.
 int Cp1252CodeOf(char32_t code_point) {
