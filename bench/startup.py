@@ -14,7 +14,8 @@ then the window's map state). The window is then closed through the window
 manager protocol (WM_DELETE_WINDOW) and the peak resident memory read from
 /usr/bin/time -v. The programs take turns, round after round, the first
 of each round rotating; the medians are printed, and for each pair the
-median and quartiles of the ratios of the runs of the same round.
+median and quartiles of the ratios of the runs of the same round, and the
+95 % confidence interval of that median.
 
 The CPU time by the map is printed beside it: all the program's threads,
 also those that ended before the map, from a control group of its own (cgroup
@@ -31,6 +32,7 @@ Usage: bench/startup.py BUILD_DIR [--rounds N] [--also LABEL=PATH]...
 
 import argparse
 import glob
+import math
 import os
 import select
 import shutil
@@ -241,6 +243,18 @@ def instructions_to_map(program, env, out_dir):
         process.wait()
 
 
+def median_interval(values, z=1.96):
+    """The 95 % confidence interval of the median of values, from order
+    statistics (the ranks a binomial count puts around the middle): it needs
+    no assumption about how the values spread."""
+    ordered = sorted(values)
+    n = len(ordered)
+    half_width = z * math.sqrt(n) / 2
+    low = max(0, math.floor(n / 2 - half_width))
+    high = min(n - 1, math.ceil(n / 2 + half_width))
+    return ordered[low], ordered[high]
+
+
 def quartiles(values):
     if len(values) < 2:
         return values[0], values[0], values[0]
@@ -329,6 +343,13 @@ def main():
             line += (f"   instructions "
                      f"{statistics.median(instructions[a]) / statistics.median(instructions[b]):5.3f}")
         print(line)
+    print()
+    print("95 % confidence interval of the median of the paired ratios")
+    for a, b in pairs:
+        t = median_interval([x / y for x, y in zip(times[a], times[b])])
+        m = median_interval([x / y for x, y in zip(memory[a], memory[b])])
+        print(f"{a + ' / ' + b:30} start-up [{t[0]:5.3f}, {t[1]:5.3f}]   "
+              f"peak memory [{m[0]:5.3f}, {m[1]:5.3f}]")
 
 
 if __name__ == "__main__":
