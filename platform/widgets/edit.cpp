@@ -34,9 +34,7 @@ class ValidatorsForScreenReaders : public QAccessible::ActivationObserver {
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
   static ValidatorsForScreenReaders observer;
-  static bool observing = false;
-  if (!observing) QAccessible::installActivationObserver(&observer);
-  observing = true;
+  [[maybe_unused]] static const bool observing = (QAccessible::installActivationObserver(&observer), true);
   if (QAccessible::isActive()) EnsureValidator();
   connect(this, &QLineEdit::textChanged, this, &TEdit::RaiseChange);
 }

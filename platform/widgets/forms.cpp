@@ -145,9 +145,7 @@ QAccessibleInterface* AccessibleForm(const QString& class_name, QObject* object)
 }  // namespace
 
 TForm::TForm(QWidget* parent) : QWidget(parent), scroller_(this), client_(scroller_.Client()) {
-  static bool factory_installed = false;
-  if (!factory_installed) QAccessible::installFactory(AccessibleForm);
-  factory_installed = true;
+  [[maybe_unused]] static const bool factory_installed = (QAccessible::installFactory(AccessibleForm), true);
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {

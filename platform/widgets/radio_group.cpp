@@ -58,9 +58,7 @@ TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
 // (style_images.h): after the window is shown, where the style would load
 // them itself.
 void TRadioGroup::paintEvent(QPaintEvent* event) {
-  static bool preloaded = false;
-  if (!preloaded) PreloadStyleImages();
-  preloaded = true;
+  [[maybe_unused]] static const bool preloaded = (PreloadStyleImages(), true);
   QGroupBox::paintEvent(event);
 }
 
