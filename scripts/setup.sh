@@ -2,10 +2,13 @@
 # Installs the Debian packages of the groups named (those that are missing):
 #   run    building and running the program (run.sh);
 #   tests  the unit, window and sanitizer tests, the benchmarks, the fuzzers;
-#   e2e    the end-to-end tests (X and Wayland) and the package checks.
+#   e2e    the end-to-end tests (X and Wayland) and the package checks;
+#   windows  the Windows program: the cross compiler, Qt's Debian source
+#          package tools, Wine with its fonts, NSIS, and what its tests
+#          under Wine run.
 # With no group it installs them all. As root it runs apt-get; otherwise
 # through sudo; with neither it names the packages in one line and fails.
-# Usage: scripts/setup.sh [run] [tests] [e2e]
+# Usage: scripts/setup.sh [run] [tests] [e2e] [windows]
 set -euo pipefail
 
 RUN_PACKAGES=(
@@ -25,14 +28,20 @@ E2E_PACKAGES=(
   appstream appstream-compose librsvg2-common build-essential debhelper devscripts
 )
 
-(($#)) || set -- run tests e2e
+WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix ninja-build dpkg-dev perl wine wine64 fonts-wine nsis icoutils
+  locales python3 xvfb openbox xdotool wmctrl x11-utils xclip imagemagick
+)
+
+(($#)) || set -- run tests e2e windows
 wanted=()
 for group in "$@"; do
   case "$group" in
     run) wanted+=("${RUN_PACKAGES[@]}") ;;
     tests) wanted+=("${TEST_PACKAGES[@]}") ;;
     e2e) wanted+=("${E2E_PACKAGES[@]}") ;;
-    *) echo "setup.sh: no package group '$group' (the groups: run, tests, e2e)" >&2; exit 2 ;;
+    windows) wanted+=("${WINDOWS_PACKAGES[@]}") ;;
+    *) echo "setup.sh: no package group '$group' (the groups: run, tests, e2e, windows)" >&2; exit 2 ;;
   esac
 done
 

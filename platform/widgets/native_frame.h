@@ -2,12 +2,21 @@
 
 #include <QMargins>
 
+#include <optional>
+
 class QWidget;
 
 // The frame the window manager has put around the top-level `window`, in
 // the screen's own pixels: a window manager draws its frame at its own size,
-// whatever scale factor Qt applies to the window. Under X11 this is the
-// window's _NET_FRAME_EXTENTS; where that is not to be had, Qt's frame
-// margins scaled by the window's device pixel ratio. Zero margins before the
-// window manager has framed the window.
+// whatever scale factor Qt applies to the window. The window system's own
+// report where it has one (WindowSystemFrame); otherwise Qt's frame margins
+// scaled by the window's device pixel ratio. Zero margins before the window
+// manager has framed the window.
 [[nodiscard]] QMargins NativeFrameMargins(QWidget* window);
+
+// The frame as the window system reports it, in the screen's pixels: under
+// X11 the window's _NET_FRAME_EXTENTS, which Qt rounds to whole scaled
+// pixels in its frame margins; nothing on Windows, where Qt's margins are
+// the system's. No value where there is no report (no X connection, a
+// window manager that sets no extents). One file per window system.
+[[nodiscard]] std::optional<QMargins> WindowSystemFrame(QWidget* window);

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the Windows program and its setup program, and runs its tests under
+# Wine: installs what is missing, builds Qt and GoogleTest for Windows once
+# (scripts/windows/deps.sh, kept in ~/.cache/cpfcnpj/), then the windows
+# preset into build-windows/. The setup program is
+# build-windows/app/windows/cpfcnpj-VERSION-setup.exe, the portable zip
+# beside it.
+# Usage: scripts/windows.sh [--no-tests]
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+tests=1
+case "${1:-}" in
+  --no-tests) tests=0 ;;
+  "") ;;
+  *) echo "usage: scripts/windows.sh [--no-tests]" >&2; exit 2 ;;
+esac
+"$ROOT/scripts/setup.sh" run windows
+"$ROOT/scripts/windows/deps.sh" >/dev/null
+cd "$ROOT"
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+cmake --preset windows
+cmake --build --preset windows -j"$jobs"
+if ((tests)); then
+  ctest --preset windows -j"$jobs"
+fi
+echo "The setup program: $(ls "$ROOT"/build-windows/app/windows/cpfcnpj-*-setup.exe)"
