@@ -1,6 +1,7 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -126,6 +127,7 @@ class WindowTest : public QObject {
   void badLayout_data();
   void badLayout();
   void iconPixelsAreTheIconImage();
+  void windowsIconIsTheIconImage();
 
  private:
   // Puts `text` into Edit1 unformatted, then selects `kind`.
@@ -953,6 +955,24 @@ void WindowTest::iconPixelsAreTheIconImage() {
   QCOMPARE(built.size(), QSize(32, 32));
   QCOMPARE(built, drawn);
   QVERIFY(built.pixel(0, 0) != built.pixel(16, 16));  // not a blank picture
+}
+
+// The Windows icon file, read by Qt's own ICO decoder: 32 x 32, every pixel
+// the image's, transparent where it is.
+void WindowTest::windowsIconIsTheIconImage() {
+  QImageReader reader(QStringLiteral(CPFCNPJ_WINDOWS_ICON), "ico");
+  const QImage icon = reader.read().convertToFormat(QImage::Format_ARGB32);
+  QVERIFY2(!icon.isNull(), qPrintable(reader.errorString()));
+  const QImage drawn = QImage(xpm::MAINICON).convertToFormat(QImage::Format_ARGB32);
+  QCOMPARE(icon.size(), QSize(32, 32));
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const QRgb want = qAlpha(drawn.pixel(x, y)) == 0 ? 0 : drawn.pixel(x, y);
+      const QRgb got = qAlpha(icon.pixel(x, y)) == 0 ? 0 : icon.pixel(x, y);
+      QVERIFY2(got == want, qPrintable(QStringLiteral("pixel %1, %2: %3, want %4")
+                                           .arg(x).arg(y).arg(got, 8, 16).arg(want, 8, 16)));
+    }
+  }
 }
 
 int main(int argc, char** argv) {

@@ -1,0 +1,271 @@
+#!/usr/bin/python3
+"""Drives the Windows program under Wine as a person does.
+
+Starts its own X server (Xvfb) and window manager (openbox), and the Windows
+program on it under Wine (through the emulator the Windows build runs its
+programs with). Types with real X key events and clicks with the real
+pointer (xdotool) at the controls' places in the window's layout. Reads the
+window the way a person can: the number field through its context menu's
+Copy and the clipboard, a message box's caption from its title bar and its
+text through the box's own copy shortcut (Ctrl+C). Writes a screenshot of
+each scene to --shots.
+
+Usage: windows_e2e_test.py --emulator WINE_RUN DEPS --program cpfcnpj.exe
+                           --layout Unit1.json --shots DIR
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_test import CAPTION, GENERAL, Failure, expect, poll, run, run_test, start_x  # noqa: E402
+
+START_TIMEOUT = 120.0  # seconds for Wine to start the program on a busy machine
+TITLE = "cpfcnpj"  # the application title of cpfcnpj.exe, the boxes' caption
+
+
+class Desktop:
+    def __init__(self, processes, shots):
+        self.processes = processes
+        self.shots = shots
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("WAYLAND_DISPLAY", "XAUTHORITY") and not k.startswith("QT_")}
+        start_x(processes, self.env)
+
+    def xdotool(self, *args):
+        return run("xdotool", *args, env=self.env)
+
+    def keys(self, *keys):
+        for key in keys:
+            self.xdotool("key", "--clearmodifiers", key)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "40", text)
+
+    def click_at(self, x, y, button=1):
+        self.xdotool("mousemove", str(x), str(y), "click", str(button))
+
+    def windows_named(self, name):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
+                               env=self.env, capture_output=True, text=True)
+        return found.stdout.split()
+
+    def clipboard(self):
+        got = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
+                             capture_output=True, timeout=10)
+        return got.stdout.decode("utf-8", "replace") if got.returncode == 0 else None
+
+    def set_clipboard(self, text):
+        # xclip serves the selection, in the foreground, until another
+        # client takes it.
+        server = self.processes.start(["xclip", "-quiet", "-i", "-selection", "clipboard"],
+                                      self.env, stdin=subprocess.PIPE)
+        server.stdin.write(text)
+        server.stdin.close()
+
+    def shot(self, name):
+        run("import", "-window", "root", os.path.join(self.shots, name + ".png"), env=self.env)
+
+
+class WindowsProgram:
+    """The Windows program under Wine, its controls placed by its layout."""
+
+    def __init__(self, desktop, command, layout, env=None):
+        """Starts `command` (the program, or what starts it) with the
+        desktop's environment and `env` on top of it."""
+        self.desktop = desktop
+        env = dict(desktop.env, LC_ALL="C.UTF-8", LANGUAGE="", **(env or {}))
+        # Its messages into a file: a pipe would be held open by the Wine
+        # processes the program leaves running.
+        self.messages = tempfile.TemporaryFile(mode="w+")
+        self.process = desktop.processes.start(command, env, stderr=self.messages)
+        self.window = poll("the main window", self._main_window, timeout=START_TIMEOUT)
+        with open(layout, encoding="utf-8") as f:
+            self.controls = {c["name"]: c for c in json.load(f)["controls"]}
+
+    def _main_window(self):
+        if self.process.poll() is not None:
+            self.messages.seek(0)
+            raise Failure("the program ended: " + self.messages.read())
+        found = self.desktop.windows_named(CAPTION)
+        return found[0] if found else None
+
+    def client_origin(self):
+        info = run("xwininfo", "-id", self.window, env=self.desktop.env)
+        values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+
+    def point(self, name, item=None):
+        """The middle of control `name` on the screen; for a radio group, of
+        its item `item`'s caption (items stand in columns)."""
+        c = self.controls[name]
+        x0, y0 = self.client_origin()
+        if item is None:
+            return x0 + c["Left"] + c["Width"] // 2, y0 + c["Top"] + c["Height"] // 2
+        column = c["Width"] // c["Columns"]
+        return x0 + c["Left"] + item * column + 40, y0 + c["Top"] + c["Height"] * 2 // 3
+
+    def click(self, name, item=None, button=1):
+        self.desktop.click_at(*self.point(name, item), button=button)
+
+    def read_edit(self, name):
+        """The edit box's text: all of it selected with the keyboard and
+        copied with the context menu's Copy (its mnemonic), which reaches the
+        clipboard whatever the box does with typed characters."""
+        marker = "nothing copied"
+        self.desktop.set_clipboard(marker)
+        poll("the clipboard to hold the marker", lambda: self.desktop.clipboard() == marker)
+        self.click(name)
+        self.desktop.keys("End", "shift+Home", "Menu")
+        self.desktop.keys("c")
+        self.click(name)
+        self.desktop.keys("End")
+        return poll(f"{name}'s text on the clipboard", lambda: self.copied(marker))
+
+    def copied(self, marker):
+        """What the program put on the clipboard in the place of `marker`."""
+        text = self.desktop.clipboard()
+        return None if text in (None, marker) else text
+
+    def wait_text(self, name, want):
+        got = None
+        for _ in range(3):  # a copy that raced the last key is read again
+            got = self.read_edit(name)
+            if got == want:
+                return
+        raise Failure(f"{name} reads {got!r}, want {want!r}")
+
+    def box(self):
+        """The open message box: its caption and text, read from the title
+        bar and from the text its Ctrl+C copies."""
+        box = poll("a message box", lambda: (self.desktop.windows_named(TITLE) or [None])[0])
+        marker = "no box text"
+        self.desktop.set_clipboard(marker)
+        poll("the clipboard to hold the marker", lambda: self.desktop.clipboard() == marker)
+        self.desktop.xdotool("windowactivate", "--sync", box)
+        self.desktop.keys("ctrl+c")
+        copied = poll("the box's text on the clipboard", lambda: self.copied(marker))
+        # Rules of dashes around the caption, the text and the buttons'
+        # captions, each followed by three blanks.
+        parts = [p for p in copied.replace("\r\n", "\n").split("\n") if not set(p) <= {"-"}]
+        if len(parts) != 3:
+            raise Failure(f"the box's copied text is not caption, text, buttons: {copied!r}")
+        caption, text, buttons = parts
+        return [caption, text] + buttons.split()
+
+    def close(self):
+        """Closes the window as its title bar's close button does; fails
+        unless the program ends with status 0."""
+        run("wmctrl", "-c", CAPTION, env=self.desktop.env)
+        poll("the program to end", lambda: self.process.poll() is not None, timeout=60)
+        expect("the exit status", self.process.returncode, 0)
+
+    def close_box(self, text, how):
+        expect("the box (caption, text, buttons)", self.box(), [TITLE, text, "OK"])
+        self.desktop.keys(how)
+        poll("the message box to close", lambda: not self.desktop.windows_named(TITLE))
+
+
+def scenes(desktop, args, log):
+    program = WindowsProgram(desktop, args.emulator + [args.program], args.layout)
+    desktop.shot("windows-01-start")
+
+    log("the first focus is in Edit2")
+    desktop.type("77")
+    program.wait_text("Edit2", "77")
+
+    log("FISICA, a CPF typed with its mask")
+    program.click("RadioGroup1", 0)
+    program.click("Edit1")
+    desktop.type("12345678900")
+    program.wait_text("Edit1", "123.456.789-00")
+    desktop.shot("windows-02-cpf-typed")
+
+    log("the CPF check-digit message; the text stays, the focus goes on")
+    program.click("Edit2")
+    program.box()
+    desktop.shot("windows-03-check-digit-message")
+    program.close_box("O CPF Nº 12345678900, não é válido ", "Return")
+    desktop.keys("End")
+    desktop.type("8")
+    program.wait_text("Edit2", "778")
+    program.wait_text("Edit1", "123.456.789-00")
+
+    log("a wrong length: the general message, then Edit1 empty and focused")
+    program.click("Edit1")
+    desktop.keys("End", "BackSpace")
+    program.click("Edit2")
+    program.box()
+    desktop.shot("windows-04-general-message")
+    program.close_box(GENERAL, "Escape")
+    desktop.type("5")
+    program.wait_text("Edit1", "5")
+
+    log("a valid CPF: no message")
+    program.click("Edit1")
+    desktop.keys("End", "BackSpace")
+    desktop.type("52091384615")
+    program.wait_text("Edit1", "520.913.846-15")
+    program.click("Edit2")
+    program.wait_text("Edit2", "778")
+    expect("message boxes", desktop.windows_named(TITLE), [])
+
+    log("JURIDICA, a CNPJ and its check-digit message")
+    program.click("RadioGroup1", 1)
+    program.click("Edit1")
+    desktop.keys("End", "shift+Home", "Delete")
+    desktop.type("11222333000180")
+    program.wait_text("Edit1", "11.222.333/0001-80")
+    program.click("Edit2")
+    program.close_box("O CNPJ Nº 11222333000180, não é válido ", "Return")
+
+    log("the conversion error's report")
+    program.click("RadioGroup1", 0)
+    program.click("Edit1")
+    desktop.keys("End", "shift+Home", "Delete")
+    desktop.type("12345678909")
+    program.wait_text("Edit1", "123.456.789-09")
+    program.click("Edit1")
+    desktop.keys("Home", *["Right"] * 5, "BackSpace")
+    program.wait_text("Edit1", "123.56..789-09")
+    program.click("Edit2")
+    program.box()
+    desktop.shot("windows-05-conversion-error")
+    program.close_box("'.' is not a valid integer value.", "Return")
+    program.wait_text("Edit1", "123.56..789-09")
+
+    log("closing the window: exit status 0")
+    program.close()
+    desktop.shot("windows-06-closed")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--emulator", nargs="+", required=True)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--layout", required=True)
+    parser.add_argument("--shots", required=True)
+    args = parser.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
+
+    def body(processes, log):
+        desktop = Desktop(processes, args.shots)
+        try:
+            scenes(desktop, args, log)
+        except Exception:
+            try:
+                desktop.shot("windows-failure")
+                print(f"screenshot of the failure: {os.path.join(args.shots, 'windows-failure.png')}")
+            except Exception:
+                pass
+            raise
+
+    return run_test("windows_e2e", body, needs_session_bus=False)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
