@@ -7,15 +7,23 @@
 #include <QScreen>
 
 #include "platform/widgets/frame_watch.h"
+#include "platform/widgets/native_frame.h"
 
 namespace {
 
+// The frame the window manager draws is counted in the screen's pixels, the
+// window in Qt's, which are larger on a scaled screen.
 void CentreOnScreen(QWidget* window) {
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
-  QRect frame = window->frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  window->move(frame.topLeft());
+  const QMargins frame = NativeFrameMargins(window);
+  const qreal ratio = window->devicePixelRatioF();
+  const QPointF top_left(frame.left() / ratio, frame.top() / ratio);
+  const QSizeF outer = QSizeF(window->size()) +
+                       QSizeF(frame.left() + frame.right(), frame.top() + frame.bottom()) / ratio;
+  const QPointF centre = QRectF(screen->availableGeometry()).center();
+  const QPointF client = centre - QPointF(outer.width(), outer.height()) / 2 + top_left;
+  window->setGeometry(QRect(client.toPoint(), window->size()));
 }
 
 class MessageBox : public QMessageBox {
@@ -45,6 +53,7 @@ void ShowMessageBox(const QString& text, const QString& caption, QMessageBox::Ic
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   OnceFrameKnown(&box, [&box] { CentreOnScreen(&box); });
+  OnNativeFrameChange(&box, [&box] { CentreOnScreen(&box); });
   box.exec();
   // Qt's offscreen platform and a bare X server do not give the activation
   // back to the window that opened the box.
