@@ -142,6 +142,7 @@ def focus_heard_after_the_messages(desktop, path, log, window_manager):
              {"Tab": program.fisica, "shift+Tab": program.edit2, "click on Edit2": program.edit2,
               "click on FISICA": program.fisica}),
         )
+        wrong = []  # a row whose last focus event is wrong; the next rows still run
         for what, kind, keys, text, message, ends_in in rows:
             if kind is not None and not has_state(kind, pyatspi.STATE_CHECKED):
                 desktop.click(kind)
@@ -162,13 +163,16 @@ def focus_heard_after_the_messages(desktop, path, log, window_manager):
                 listener.all_heard()
                 heard = list(listener.heard)
                 if not heard or heard[-1] != (target.name, 1):
-                    raise Failure(f"{window_manager[1]}, {what}, left by {how}: the focus is in "
-                                  f"{target.name!r}, but the last focus event is "
-                                  f"{heard[-1] if heard else None!r}; heard {heard!r}")
+                    wrong.append(f"{window_manager[1]}, {what}, left by {how}: the focus is in "
+                                 f"{target.name!r}, but the last focus event is "
+                                 f"{heard[-1] if heard else None!r}; heard {heard!r}")
+                    log("  " + wrong[-1])
         desktop.shot(f"wm-focus-{window_manager[1].lower()}")
     finally:
         listener.stop()
     close(desktop, program)
+    if wrong:
+        raise Failure(f"{len(wrong)} of the rows:\n" + "\n".join(wrong))
 
 
 def icon_name_is_the_title(desktop, path, log, folder):
