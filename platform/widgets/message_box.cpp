@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <cmath>
+
 #include "platform/widgets/frame_watch.h"
 #include "platform/widgets/native_frame.h"
 
@@ -16,14 +18,14 @@ namespace {
 void CentreOnScreen(QWidget* window) {
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
-  const QMargins frame = NativeFrameMargins(window);
+  const QMargins native = NativeFrameMargins(window);
   const qreal ratio = window->devicePixelRatioF();
-  const QPointF top_left(frame.left() / ratio, frame.top() / ratio);
-  const QSizeF outer = QSizeF(window->size()) +
-                       QSizeF(frame.left() + frame.right(), frame.top() + frame.bottom()) / ratio;
-  const QPointF centre = QRectF(screen->availableGeometry()).center();
-  const QPointF client = centre - QPointF(outer.width(), outer.height()) / 2 + top_left;
-  window->setGeometry(QRect(client.toPoint(), window->size()));
+  auto logical = [ratio](int side) { return static_cast<int>(std::lround(side / ratio)); };
+  const QMargins frame(logical(native.left()), logical(native.top()), logical(native.right()),
+                       logical(native.bottom()));
+  QRect outer = window->geometry().marginsAdded(frame);
+  outer.moveCenter(screen->availableGeometry().center());
+  window->setGeometry(outer.marginsRemoved(frame));
 }
 
 class MessageBox : public QMessageBox {
