@@ -153,9 +153,13 @@ def focus_heard_after_the_messages(desktop, path, log, window_manager):
                 listener.all_heard()
                 del listener.heard[:]
                 leave_by(desktop, program, how)
-                _, labels, _ = program.box()
+                _, labels, ok = program.box()
                 expect(f"{what}, left by {how}: the box's text", labels, [message])
-                desktop.keys("Return")
+                # Clicked, not Return: Qt's accessibility bridge holds each key
+                # until the accessibility registry answers, and never frees
+                # one whose answer comes after the box is gone, which
+                # LeakSanitizer then reports.
+                desktop.click(ok)
                 program.wait_no_box()
                 program.wait_focus(target)
                 if target is program.edit1:
