@@ -153,14 +153,16 @@ def focus_heard_after_the_messages(desktop, path, log, window_manager):
                 listener.all_heard()
                 del listener.heard[:]
                 leave_by(desktop, program, how)
-                _, labels, ok = program.box()
+                _, labels, _ = program.box()
                 expect(f"{what}, left by {how}: the box's text", labels, [message])
-                # Clicked, not Return: Qt's accessibility bridge holds each key
-                # until the accessibility registry answers, and never frees
-                # one whose answer comes after the box is gone, which
-                # LeakSanitizer then reports.
-                desktop.click(ok)
+                # Return pressed, and let go once the box is gone, as a hand
+                # does. Qt's accessibility bridge holds each key until the
+                # accessibility registry answers and never frees one whose
+                # target is gone by then, which LeakSanitizer reports: a
+                # release sent at once could still be held for the box.
+                desktop.xdotool("keydown", "Return")
                 program.wait_no_box()
+                desktop.xdotool("keyup", "Return")
                 program.wait_focus(target)
                 if target is program.edit1:
                     expect(f"{what}, left by {how}: Edit1", text_of(program.edit1), "")
