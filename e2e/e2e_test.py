@@ -100,9 +100,31 @@ class Processes:
                     process.wait()
 
 
+# The window managers a test can ask for: the command, and the name it gives
+# itself on the root window (wmctrl -m).
+OPENBOX = (("openbox",), "Openbox")
+XFWM4 = (("xfwm4", "--compositor=off"), "Xfwm4")
+
+
+def start_window_manager(processes, env, window_manager=OPENBOX):
+    """Starts `window_manager` (OPENBOX, XFWM4 or one like them) on the
+    display of env and waits until it names itself on the root window;
+    returns its process."""
+    args, name = window_manager
+    process = processes.start(list(args), env)
+
+    def named():
+        if process.poll() is not None:
+            raise Failure(f"{args[0]} ended: " + process.stderr.read())
+        info = subprocess.run(["wmctrl", "-m"], env=env, capture_output=True, text=True)
+        return info.returncode == 0 and f"Name: {name}\n" in info.stdout
+    poll(f"the window manager {name}", named)
+    return process
+
+
 def start_x(processes, env):
     """Starts Xvfb, on a display it picks itself, and openbox on it; sets
-    env["DISPLAY"] to that display."""
+    env["DISPLAY"] to that display. Returns openbox's process."""
     read_end, write_end = os.pipe()
     xvfb = processes.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
                             "-nolisten", "tcp", "-noreset"], env, pass_fds=(write_end,))
@@ -112,9 +134,7 @@ def start_x(processes, env):
     if not number:
         raise Failure("Xvfb did not start: " + xvfb.stderr.read())
     env["DISPLAY"] = ":" + number
-    processes.start(["openbox"], env)
-    poll("the window manager", lambda: subprocess.run(
-        ["wmctrl", "-m"], env=env, capture_output=True).returncode == 0)
+    return start_window_manager(processes, env)
 
 
 def run_test(name, body, needs_session_bus=True):
@@ -189,9 +209,16 @@ class Desktop:
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"):
             self.env.pop(name, None)
-        start_x(processes, self.env)
+        self.window_manager = start_x(processes, self.env)
         os.environ["DISPLAY"] = self.env["DISPLAY"]
         start_accessibility_bus(processes, self.env)
+
+    def use_window_manager(self, window_manager):
+        """Ends the running window manager and starts `window_manager` in its
+        place (start_window_manager)."""
+        self.window_manager.terminate()
+        self.window_manager.wait(timeout=TIMEOUT)
+        self.window_manager = start_window_manager(self.processes, self.env, window_manager)
 
     @contextlib.contextmanager
     def shot_on_failure(self, name):

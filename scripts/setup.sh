@@ -22,7 +22,7 @@ TEST_PACKAGES=(
   python3-xlib time valgrind
 )
 E2E_PACKAGES=(
-  xvfb openbox xdotool wmctrl x11-utils imagemagick
+  xvfb openbox xfwm4 xdotool wmctrl x11-utils imagemagick
   dbus python3-pyatspi at-spi2-core weston xclip x11-xkb-utils x11-xserver-utils python3-xlib
   desktop-file-utils dpkg-dev lintian
   appstream appstream-compose librsvg2-common build-essential debhelper devscripts

@@ -10,6 +10,7 @@
 #include "platform/widgets/error_report.h"
 #include "platform/widgets/font_config.h"
 #include "platform/widgets/forms.h"
+#include "platform/widgets/icon_text.h"
 #include "platform/widgets/message_box.h"
 #include "platform/widgets/qt_translations.h"
 #include "platform/widgets/stale_presses.h"
@@ -54,6 +55,9 @@ void TApplication::ShowException(const std::string& message) { ::ShowException(m
 
 int TApplication::Run() {
   if (!main_form_) return 0;
+  // The task bar's entry is the application's: it shows the title, not the
+  // window's caption, where the desktop shows an icon text.
+  SetIconText(main_form_, title_);
   main_form_->show();
   main_form_->activateWindow();
   exec();

@@ -28,7 +28,8 @@ class TApplication : public QApplication {
   [[nodiscard]] const QString& Title() const { return title_; }
 
   // A modal box captioned with the title: `text` (Windows-1252) unchanged,
-  // no icon, one OK button that Enter and Esc press, centred on the screen.
+  // no icon, one OK button that Enter and Esc press, centred on the screen
+  // (message_box.h).
   // Returns once it has been closed; the window that was active before is
   // active again afterwards.
   void MessageBox(const std::string& text);
@@ -53,8 +54,9 @@ class TApplication : public QApplication {
     if (!main_form_) main_form_ = ref;
   }
 
-  // Shows the main form, runs the message loop until it is closed, and
-  // destroys the forms. Returns the exit status, 0.
+  // Shows the main form, with the title as its icon text (icon_text.h),
+  // runs the message loop until it is closed, and destroys the forms.
+  // Returns the exit status, 0.
   int Run();
 
   // Catches what a handler outside Dispatch would let escape into Qt.

@@ -15,6 +15,8 @@ class QWidget;
 //   2. the enter response (TEdit::Enter) of the TEdit the focus came to,
 //      if it still has it: when the exit event took the focus back, the
 //      control the user moved to gets none.
+// After an exit event, screen readers last hear of the control that holds
+// the focus, not of the one the user moved to, when the two differ.
 // Made once, by the application object, which owns it.
 class EditFocusEvents : public QObject {
  public:

@@ -6,16 +6,26 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <cmath>
+
 #include "platform/widgets/frame_watch.h"
+#include "platform/widgets/native_frame.h"
 
 namespace {
 
+// The frame the window manager draws is counted in the screen's pixels, the
+// window in Qt's, which are larger on a scaled screen.
 void CentreOnScreen(QWidget* window) {
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
-  QRect frame = window->frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  window->move(frame.topLeft());
+  const QMargins native = NativeFrameMargins(window);
+  const qreal ratio = window->devicePixelRatioF();
+  auto logical = [ratio](int side) { return static_cast<int>(std::lround(side / ratio)); };
+  const QMargins frame(logical(native.left()), logical(native.top()), logical(native.right()),
+                       logical(native.bottom()));
+  QRect outer = window->geometry().marginsAdded(frame);
+  outer.moveCenter(screen->availableGeometry().center());
+  window->setGeometry(outer.marginsRemoved(frame));
 }
 
 class MessageBox : public QMessageBox {
@@ -45,6 +55,7 @@ void ShowMessageBox(const QString& text, const QString& caption, QMessageBox::Ic
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   OnceFrameKnown(&box, [&box] { CentreOnScreen(&box); });
+  OnNativeFrameChange(&box, [&box] { CentreOnScreen(&box); });
   box.exec();
   // Qt's offscreen platform and a bare X server do not give the activation
   // back to the window that opened the box.

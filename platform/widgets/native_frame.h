@@ -2,6 +2,7 @@
 
 #include <QMargins>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -20,3 +21,12 @@ class QWidget;
 // the system's. No value where there is no report (no X connection, a
 // window manager that sets no extents). One file per window system.
 [[nodiscard]] std::optional<QMargins> WindowSystemFrame(QWidget* window);
+
+// Calls `changed` after each change of the frame that the window manager has
+// put around the top-level `window`, where Qt's own events may not show it
+// (Qt learns of a frame only at the window's next move or resize): under
+// X11, each change of its _NET_FRAME_EXTENTS; never on Windows, where Qt
+// knows the frame when the window is made. Called from the event loop,
+// never from inside this call; ends with `window`. One file per window
+// system, with WindowSystemFrame.
+void OnNativeFrameChange(QWidget* window, std::function<void()> changed);

@@ -1,6 +1,8 @@
 #include "platform/widgets/native_frame.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -8,19 +10,63 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
+
+namespace {
+
+constexpr char kFrameExtents[] = "_NET_FRAME_EXTENTS";
+
+xcb_connection_t* X11Connection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+// Made if the window manager has not made it yet, so that a watcher set up
+// before the first frame knows the atom it will write.
+xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection) {
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, sizeof kFrameExtents - 1, kFrameExtents), nullptr);
+  if (!atom) return XCB_ATOM_NONE;
+  const xcb_atom_t value = atom->atom;
+  std::free(atom);
+  return value;
+}
+
+// Qt's windows take property changes (PropertyChangeMask); the window
+// manager writes _NET_FRAME_EXTENTS on the client window, often after the
+// frame is up and with no move or resize of the client to follow.
+class FrameExtentsWatcher : public QObject, public QAbstractNativeEventFilter {
+ public:
+  FrameExtentsWatcher(QWidget* window, xcb_atom_t atom, std::function<void()> changed)
+      : QObject(window), window_(window), atom_(atom), changed_(std::move(changed)) {
+    qApp->installNativeEventFilter(this);
+  }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if (notify->atom == atom_ &&
+        notify->window == static_cast<xcb_window_t>(window_->internalWinId()))
+      QTimer::singleShot(0, this, [this] { changed_(); });
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  xcb_atom_t atom_;
+  std::function<void()> changed_;
+};
+
+}  // namespace
 
 // Qt rounds each side of its frame margins to whole scaled pixels, so they
 // cannot give the frame back exactly; the X server can.
 std::optional<QMargins> WindowSystemFrame(QWidget* window) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !x11->connection()) return std::nullopt;
-  xcb_connection_t* connection = x11->connection();
-  static constexpr char kName[] = "_NET_FRAME_EXTENTS";
-  xcb_intern_atom_reply_t* atom =
-      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
-  if (!atom) return std::nullopt;
-  const xcb_atom_t extents_atom = atom->atom;
-  std::free(atom);
+  xcb_connection_t* connection = X11Connection();
+  if (!connection) return std::nullopt;
+  const xcb_atom_t extents_atom = FrameExtentsAtom(connection);
   if (extents_atom == XCB_ATOM_NONE) return std::nullopt;
   xcb_get_property_reply_t* reply = xcb_get_property_reply(
       connection,
@@ -36,4 +82,11 @@ std::optional<QMargins> WindowSystemFrame(QWidget* window) {
   }
   std::free(reply);
   return margins;
+}
+
+void OnNativeFrameChange(QWidget* window, std::function<void()> changed) {
+  xcb_connection_t* connection = X11Connection();
+  if (!connection) return;
+  const xcb_atom_t atom = FrameExtentsAtom(connection);
+  if (atom != XCB_ATOM_NONE) new FrameExtentsWatcher(window, atom, std::move(changed));
 }

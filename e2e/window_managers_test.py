@@ -1,0 +1,310 @@
+#!/usr/bin/python3
+"""What a screen reader and the desktop see of the real cpfcnpj under several
+window managers.
+
+Under its own Xvfb and accessibility bus (from e2e_test.py), with openbox,
+xfwm4 (without its compositor) and openbox told to draw no frame in turn:
+
+- the focus as a screen reader hears it: after each message that leaving the
+  number field can bring up (the general message, a check-digit message, the
+  conversion error's report), left by Tab, Shift+Tab, a click on the free
+  field and a click on a radio item, the last focus event the program sends
+  (object:state-changed:focused, which a screen reader speaks) names the
+  control that has the focus;
+- the main window's icon name (WM_ICON_NAME and _NET_WM_ICON_NAME, what a
+  task bar or a minimised window shows) is the application title;
+- the message box's frame, as the window manager draws it (xwininfo and
+  _NET_FRAME_EXTENTS), stands centred on the screen within a pixel.
+
+Usage: dbus-run-session -- /usr/bin/python3 window_managers_test.py --program PATH --shots DIR
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import pyatspi
+
+from e2e_test import (EDIT1, GENERAL, OPENBOX, XFWM4, Failure, Program, expect, has_state, poll,
+                      pump, run, run_desktop_scenes, text_of)
+
+# openbox with no decoration and no border on any window: a window manager
+# that draws no frame.
+NO_FRAME_CONFIG = """<?xml version="1.0"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme><keepBorder>no</keepBorder></theme>
+  <applications><application class="*"><decor>no</decor></application></applications>
+</openbox_config>
+"""
+
+
+def title_of(path):
+    title = os.path.basename(path).split(".")[0]
+    return title[:1] + title[1:].lower()
+
+
+def close(desktop, program):
+    run("wmctrl", "-i", "-c", program.window_id(), env=desktop.env)
+    expect("the exit status", program.wait_exit(), 0)
+
+
+def private_settings(desktop, folder):
+    """Points the settings folder of the desktop's programs, and of those the
+    session bus starts for them (xfwm4's settings daemon), at `folder`."""
+    desktop.env["XDG_CONFIG_HOME"] = folder
+    run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+        "/org/freedesktop/DBus", "org.freedesktop.DBus.UpdateActivationEnvironment",
+        f"dict:string:string:XDG_CONFIG_HOME,{folder}")
+
+
+class FocusEvents:
+    """The focus events of the program, as a screen reader's listener hears
+    them: (the control's name, 1 for gaining the focus or 0 for losing it)."""
+
+    def __init__(self, program):
+        self.program = program
+        self.heard = []
+        self.inserted = []  # (the control's name, the text inserted)
+        self.tokens = 0
+        pyatspi.Registry.registerEventListener(self._focus, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(self._insert, "object:text-changed:insert")
+
+    def stop(self):
+        pyatspi.Registry.deregisterEventListener(self._focus, "object:state-changed:focused")
+        pyatspi.Registry.deregisterEventListener(self._insert, "object:text-changed:insert")
+
+    @staticmethod
+    def _name(event):
+        try:
+            return event.source.name
+        except Exception:  # an object gone by now, such as a closed box's button
+            return None
+
+    def _focus(self, event):
+        self.heard.append((self._name(event), event.detail1))
+
+    def _insert(self, event):
+        self.inserted.append((self._name(event), event.any_data))
+
+    def all_heard(self):
+        """Waits until every event the program sent so far has been heard:
+        it writes a new text into Edit2 through AT-SPI, which the program
+        handles after whatever it had to do before, and waits for the text's
+        own event. Edit2 has no handlers; writing it moves no focus."""
+        self.tokens += 1
+        token = f"barrier {self.tokens}"
+        self.program.edit2.queryEditableText().setTextContents(token)
+        poll(f"the event of Edit2's text {token!r}",
+             lambda: (self.program.edit2.name, token) in self.inserted)
+
+
+def leave_by(desktop, program, how):
+    if how == "Tab" or how == "shift+Tab":
+        desktop.keys(how)
+    elif how == "click on Edit2":
+        desktop.click(program.edit2)
+    elif how == "click on FISICA":
+        desktop.click(program.fisica)
+    else:
+        raise ValueError(how)
+
+
+def fill_edit1(desktop, program, keys, text):
+    desktop.click(program.edit1)
+    program.wait_focus(program.edit1)
+    desktop.keys("End", "shift+Home", "Delete")
+    program.wait_text(program.edit1, "")
+    desktop.keys(*keys)
+    program.wait_text(program.edit1, text)
+
+
+def focus_heard_after_the_messages(desktop, path, log, window_manager):
+    log(f"{window_manager[1]}: the focus a screen reader hears after each message")
+    program = Program(desktop, path)
+    listener = FocusEvents(program)
+    try:
+        program.wait_focus(program.edit2)
+        ways = ("Tab", "shift+Tab", "click on Edit2", "click on FISICA")
+        # (what the row shows, the kind to choose first, the keys that fill
+        # Edit1, its text, the message, where the focus ends for each way)
+        rows = (
+            ("the general message, no kind", None, ["1"], "1", GENERAL,
+             dict.fromkeys(ways, program.edit1)),
+            ("a CPF's check-digit message", program.fisica, list("12345678900"), "123.456.789-00",
+             "O CPF Nº 12345678900, não é válido ",
+             {"Tab": program.fisica, "shift+Tab": program.edit2, "click on Edit2": program.edit2,
+              "click on FISICA": program.fisica}),
+            ("the conversion error's report", program.fisica,
+             list("12345678909") + ["Home"] + ["Right"] * 5 + ["BackSpace"], "123.56..789-09",
+             "'.' is not a valid integer value.",
+             {"Tab": program.fisica, "shift+Tab": program.edit2, "click on Edit2": program.edit2,
+              "click on FISICA": program.fisica}),
+        )
+        wrong = []  # a row whose last focus event is wrong; the next rows still run
+        for what, kind, keys, text, message, ends_in in rows:
+            if kind is not None and not has_state(kind, pyatspi.STATE_CHECKED):
+                desktop.click(kind)
+                poll(f"{kind.name} checked", lambda: has_state(kind, pyatspi.STATE_CHECKED))
+            for how in ways:
+                fill_edit1(desktop, program, keys, text)
+                target = ends_in[how]
+                listener.all_heard()
+                del listener.heard[:]
+                leave_by(desktop, program, how)
+                _, labels, _ = program.box()
+                expect(f"{what}, left by {how}: the box's text", labels, [message])
+                # Return pressed, and let go once the box is gone, as a hand
+                # does. Qt's accessibility bridge holds each key until the
+                # accessibility registry answers and never frees one whose
+                # target is gone by then, which LeakSanitizer reports: a
+                # release sent at once could still be held for the box.
+                desktop.xdotool("keydown", "Return")
+                program.wait_no_box()
+                desktop.xdotool("keyup", "Return")
+                program.wait_focus(target)
+                if target is program.edit1:
+                    expect(f"{what}, left by {how}: Edit1", text_of(program.edit1), "")
+                listener.all_heard()
+                heard = list(listener.heard)
+                if not heard or heard[-1] != (target.name, 1):
+                    wrong.append(f"{window_manager[1]}, {what}, left by {how}: the focus is in "
+                                 f"{target.name!r}, but the last focus event is "
+                                 f"{heard[-1] if heard else None!r}; heard {heard!r}")
+                    log("  " + wrong[-1])
+        desktop.shot(f"wm-focus-{window_manager[1].lower()}")
+    finally:
+        listener.stop()
+    close(desktop, program)
+    if wrong:
+        raise Failure(f"{len(wrong)} of the rows:\n" + "\n".join(wrong))
+
+
+def icon_name_is_the_title(desktop, path, log, folder):
+    log("the icon name of the main window is the application title")
+    # (the program file's name, the type WM_ICON_NAME is written in)
+    rows = ((os.path.basename(path), "STRING"), ("DEMO.EXE", "STRING"),
+            ("AÇÃO.bin", "STRING"), ("ŁÓDŹ", "UTF8_STRING"))
+    env = dict(desktop.env, LC_ALL="C.UTF-8")
+    for name, icon_name_type in rows:
+        copy = os.path.join(folder, name)
+        if not os.path.exists(copy):
+            shutil.copy2(path, copy)
+        program = Program(desktop, copy)
+        program.wait_focus(program.edit2)
+        title = title_of(copy)
+        wid = program.window_id()
+        for prop, kind in (("WM_ICON_NAME", icon_name_type), ("_NET_WM_ICON_NAME", "UTF8_STRING")):
+            want = f'{prop}({kind}) = "{title}"'
+            try:
+                poll(f"{prop} of {name}",
+                     lambda: run("xprop", "-id", wid, prop, env=env).strip() == want)
+            except Failure:
+                got = run("xprop", "-id", wid, prop, env=env).strip()
+                raise Failure(f"{name}: {got!r}, not {want!r}") from None
+        log(f"  {name}: the icon names read {title!r}")
+        close(desktop, program)
+
+
+def screen_area(desktop):
+    """The work area of the screen (_NET_WORKAREA), else the root window."""
+    area = subprocess.run(["xprop", "-root", "_NET_WORKAREA"], env=desktop.env,
+                          capture_output=True, text=True).stdout
+    if "=" in area:
+        x, y, w, h = (int(v) for v in area.split("=")[1].split(",")[:4])
+        return x, y, w, h
+    info = run("xwininfo", "-root", env=desktop.env)
+    values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    return 0, 0, int(values["Width"]), int(values["Height"])
+
+
+def box_frame(desktop, program, title):
+    """The open message box's frame: x, y, width and height on the screen."""
+    ids = [line.split(None, 4)[0] for line in run("wmctrl", "-lp", env=desktop.env).splitlines()
+           if int(line.split(None, 4)[2]) == program.process.pid
+           and line.split(None, 4)[4:] == [title]]
+    if len(ids) != 1:
+        return None
+    info = run("xwininfo", "-id", ids[0], env=desktop.env)
+    values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    x, y = int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+    w, h = int(values["Width"]), int(values["Height"])
+    extents = run("xprop", "-id", ids[0], "_NET_FRAME_EXTENTS", env=desktop.env)
+    left, right, top, bottom = ((int(v) for v in extents.split("=")[1].split(","))
+                                if "=" in extents else (0, 0, 0, 0))
+    return x - left, y - top, w + left + right, h + top + bottom
+
+
+def box_centred(desktop, path, log, window_manager):
+    log(f"{window_manager[1]}: the message box's frame centred on the screen")
+    program = Program(desktop, path)
+    title = title_of(path)
+    fill_edit1(desktop, program, ["1"], "1")
+    desktop.keys("Tab")
+    program.box()
+    sx, sy, sw, sh = screen_area(desktop)
+
+    def offset():
+        frame = box_frame(desktop, program, title)
+        if frame is None:
+            return None
+        x, y, w, h = frame
+        return (x + w / 2) - (sx + sw / 2), (y + h / 2) - (sy + sh / 2)
+
+    def centred():
+        got = offset()
+        return got is not None and abs(got[0]) <= 1 and abs(got[1]) <= 1
+    try:
+        poll("the box's frame centred within a pixel", centred)
+    except Failure:
+        raise Failure(f"{window_manager[1]}: the box's frame {box_frame(desktop, program, title)} "
+                      f"stands {offset()} from the centre of the screen {sx, sy, sw, sh}") from None
+    log(f"  the frame {box_frame(desktop, program, title)}, {offset()} from the centre")
+    desktop.shot(f"wm-box-{window_manager[1].lower().replace(' ', '-')}")
+    desktop.keys("Return")
+    program.wait_no_box()
+    program.wait_focus(program.edit1)
+    close(desktop, program)
+
+
+def under_each_window_manager(desktop, path, log):
+    """Runs every scene, each under the window managers it names; a scene
+    that fails ends the programs it started and lets the others run."""
+    failures = []
+
+    def scene(body, *args):
+        started = len(desktop.processes.started)
+        try:
+            body(desktop, path, log, *args)
+        except Failure as failure:
+            log(f"FAILED: {failure}")
+            failures.append(str(failure))
+            desktop.shot(f"wm-failure-{len(failures)}")
+            for process in desktop.processes.started[started:]:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+
+    with tempfile.TemporaryDirectory() as folder:
+        private_settings(desktop, folder)
+        config = os.path.join(folder, "no-frame.xml")
+        with open(config, "w", encoding="utf-8") as out:
+            out.write(NO_FRAME_CONFIG)
+        scene(icon_name_is_the_title, folder)
+        for window_manager in (OPENBOX, XFWM4):
+            desktop.use_window_manager(window_manager)
+            scene(focus_heard_after_the_messages, window_manager)
+            scene(box_centred, window_manager)
+        desktop.use_window_manager((("openbox", "--config-file", config), "Openbox"))
+        scene(box_centred, (None, "no frame"))
+    if failures:
+        raise Failure(f"{len(failures)} scenes failed:\n" + "\n".join(failures))
+
+
+def main():
+    return run_desktop_scenes("window_managers", "wm-failure", (under_each_window_manager,))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
