@@ -46,7 +46,14 @@ class Prefix:
         return os.path.join(self.path, "drive_" + drive.lower(), *rest.strip("\\").split("\\"))
 
     def wine(self, *args):
-        return subprocess.run(["wine", *args], env=self.env, capture_output=True, timeout=300)
+        """Runs `args` under Wine; its output together as stdout. Through a
+        file: Wine's server and system processes hold the streams of the
+        program that started them open for seconds after it ends."""
+        with tempfile.TemporaryFile() as out:
+            got = subprocess.run(["wine", *args], env=self.env, stdin=subprocess.DEVNULL,
+                                 stdout=out, stderr=subprocess.STDOUT, timeout=300)
+            out.seek(0)
+            return subprocess.CompletedProcess(got.args, got.returncode, out.read())
 
     def registry(self, name):
         """The value `name` of the program's entry in the list of installed
@@ -80,7 +87,9 @@ def shortcut_target(link):
 def build_older_setup(args, folder):
     out = os.path.join(folder, f"cpfcnpj-{OLDER}-setup.exe")
     files, icon = os.path.abspath(args.files), os.path.abspath(args.icon)
-    run(args.makensis, "-V2", f"-DVERSION={OLDER}", f"-DFILES={files}", f"-DICON={icon}",
+    # zlib rather than the setup program's LZMA: built and unpacked in a
+    # few seconds rather than half a minute; what it installs is the same.
+    run(args.makensis, "-V2", "-XSetCompressor /FINAL zlib", f"-DVERSION={OLDER}", f"-DFILES={files}", f"-DICON={icon}",
         f"-DOUTFILE={out}", args.nsi)
     return out
 
