@@ -5,8 +5,8 @@ Starts its own X server (Xvfb) and window manager (openbox), and the Windows
 program on it under Wine (through the emulator the Windows build runs its
 programs with). Types with real X key events and clicks with the real
 pointer (xdotool) at the controls' places in the window's layout. Reads the
-window the way a person can: the number field through its context menu's
-Copy and the clipboard, a message box's caption from its title bar and its
+window the way a person can: an edit box through Windows's copy shortcut
+Ctrl+Insert and the clipboard, a message box's caption from its title bar and its
 text through the box's own copy shortcut (Ctrl+C). Writes a screenshot of
 each scene to --shots.
 
@@ -112,19 +112,34 @@ class WindowsProgram:
     def click(self, name, item=None, button=1):
         self.desktop.click_at(*self.point(name, item), button=button)
 
+    def wait_focus(self):
+        """Waits for the X input focus on the main window: keys sent before
+        it comes back (from a box just closed, say) are lost."""
+        poll("the input focus on the main window",
+             lambda: self.desktop.xdotool("getwindowfocus").strip() == self.window)
+
     def read_edit(self, name):
         """The edit box's text: all of it selected with the keyboard and
-        copied with the context menu's Copy (its mnemonic), which reaches the
-        clipboard whatever the box does with typed characters."""
+        copied with Windows's copy shortcut Ctrl+Insert, which types no
+        character and so reaches the clipboard whatever the box does with
+        typed characters (Ctrl+C reaches the number field as a character)."""
         marker = "nothing copied"
         self.desktop.set_clipboard(marker)
         poll("the clipboard to hold the marker", lambda: self.desktop.clipboard() == marker)
         self.click(name)
-        self.desktop.keys("End", "shift+Home", "Menu")
-        self.desktop.keys("c")
-        self.click(name)
-        self.desktop.keys("End")
-        return poll(f"{name}'s text on the clipboard", lambda: self.copied(marker))
+        self.wait_focus()
+        # Wine takes the marker into the Windows clipboard when it learns of
+        # it, which on a busy machine can come after the copy and undo it:
+        # then the clipboard holds the marker still, and the copy is made
+        # again.
+        for attempt in range(4):
+            self.desktop.keys("End", "shift+Home", "ctrl+Insert", "End")
+            try:
+                return poll(f"{name}'s text on the clipboard", lambda: self.copied(marker),
+                            timeout=5)
+            except Failure:
+                if attempt == 3:
+                    raise
 
     def copied(self, marker):
         """What the program put on the clipboard in the place of `marker`."""
@@ -168,6 +183,7 @@ class WindowsProgram:
         expect("the box (caption, text, buttons)", self.box(), [TITLE, text, "OK"])
         self.desktop.keys(how)
         poll("the message box to close", lambda: not self.desktop.windows_named(TITLE))
+        self.wait_focus()
 
 
 def scenes(desktop, args, log):
