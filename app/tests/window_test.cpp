@@ -32,6 +32,7 @@ struct SeenBox {
   QString caption;
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString description;  // what a screen reader reads after the caption
   QStringList buttons;
   bool ok_is_default = false;
   bool ok_is_escape = false;
@@ -58,6 +59,7 @@ class BoxCloser : public QObject {
     s.caption = box->windowTitle();
     s.text = box->text();
     s.icon = box->icon();
+    s.description = box->accessibleDescription();
     for (QAbstractButton* b : box->buttons()) s.buttons << b->text().remove(u'&');
     QPushButton* ok = box->defaultButton();
     s.ok_is_default = ok != nullptr;
@@ -104,6 +106,8 @@ class WindowTest : public QObject {
   void editTable();
   void keystrokes_data();
   void keystrokes();
+  void freeFieldKeystrokes_data();
+  void freeFieldKeystrokes();
   void pasteShortcutRefusedContextMenuPasteAccepted();
   void userChangesAreKeptToTheCodePage();
   void pasteCaretThroughReplacedCharacters_data();
@@ -465,6 +469,45 @@ void WindowTest::keystrokes() {
   QCOMPARE(exits_, 0);
 }
 
+// Keys in Edit2, which has no handlers: a printable character stands as
+// typed, and a key that means something to the box (Ctrl+Backspace, which
+// types code 127) does that, with no character inserted.
+void WindowTest::freeFieldKeystrokes_data() {
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<int>("caret");
+  QTest::addColumn<QTestEventList>("keys");
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<int>("caretAfter");
+
+  auto keys = [](const QString& text) {
+    QTestEventList list;
+    list.addKeyClicks(text);
+    return list;
+  };
+  QTestEventList ctrl_backspace;
+  ctrl_backspace.addKeyClick(Qt::Key_Backspace, Qt::ControlModifier);
+  QTest::newRow("blank") << "ab" << 2 << keys(" ") << "ab " << 3;
+  QTest::newRow("tilde") << "ab" << 2 << keys("~") << "ab~" << 3;
+  QTest::newRow("blank and tilde inside") << "ab" << 1 << keys(" ~ ") << "a ~ b" << 4;
+  QTest::newRow("Ctrl+Backspace deletes the word before") << "ab cd" << 5 << ctrl_backspace << "ab " << 3;
+}
+
+void WindowTest::freeFieldKeystrokes() {
+  QFETCH(QString, before);
+  QFETCH(int, caret);
+  QFETCH(QTestEventList, keys);
+  QFETCH(QString, after);
+  QFETCH(int, caretAfter);
+
+  Focus(Form1->Edit2);
+  Form1->Edit2->setText(before);
+  Form1->Edit2->setCursorPosition(caret);
+  keys.simulate(Form1->Edit2);
+
+  QCOMPARE(Form1->Edit2->text(), after);
+  QCOMPARE(Form1->Edit2->cursorPosition(), caretAfter);
+}
+
 void WindowTest::pasteShortcutRefusedContextMenuPasteAccepted() {
   QGuiApplication::clipboard()->setText("12345678901234");
   Focus(Form1->Edit1);
@@ -634,27 +677,31 @@ void WindowTest::exitOutcomes_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("message");  // empty: no box
   QTest::addColumn<int>("icon");
+  QTest::addColumn<QString>("description");  // the box's kind, as a screen reader reads it
   QTest::addColumn<QString>("textAfter");
   QTest::addColumn<bool>("focusBack");  // Edit1 has the focus afterwards
   const int none = QMessageBox::NoIcon;
   const int stop = QMessageBox::Critical;
-  QTest::newRow("empty") << -1 << "" << "" << none << "" << false;
-  QTest::newRow("valid cpf") << 0 << "123.456.789-09" << "" << none << "123.456.789-09" << false;
-  QTest::newRow("valid cnpj") << 1 << "11.222.333/0001-81" << "" << none << "11.222.333/0001-81"
+  const QString message = QStringLiteral("Mensagem do programa");
+  const QString error = QStringLiteral("Erro do programa");
+  QTest::newRow("empty") << -1 << "" << "" << none << "" << "" << false;
+  QTest::newRow("valid cpf") << 0 << "123.456.789-09" << "" << none << "" << "123.456.789-09" << false;
+  QTest::newRow("valid cnpj") << 1 << "11.222.333/0001-81" << "" << none << "" << "11.222.333/0001-81"
                               << false;
   QTest::newRow("wrong cpf digits") << 0 << "123.456.789-00"
                                     << QString::fromUtf8("O CPF Nº 12345678900, não é válido ")
-                                    << none << "123.456.789-00" << false;
+                                    << none << message << "123.456.789-00" << false;
   QTest::newRow("wrong cnpj digits") << 1 << "11.222.333/0001-80"
                                      << QString::fromUtf8("O CNPJ Nº 11222333000180, não é válido ")
-                                     << none << "11.222.333/0001-80" << false;
-  QTest::newRow("no kind") << -1 << "52091384615" << kGeneral << none << "" << true;
-  QTest::newRow("short cpf") << 0 << "123.456.789-0" << kGeneral << none << "" << true;
-  QTest::newRow("cnpj with cpf kind") << 0 << "11.222.333/0001-81" << kGeneral << none << "" << true;
+                                     << none << message << "11.222.333/0001-80" << false;
+  QTest::newRow("no kind") << -1 << "52091384615" << kGeneral << none << message << "" << true;
+  QTest::newRow("short cpf") << 0 << "123.456.789-0" << kGeneral << none << message << "" << true;
+  QTest::newRow("cnpj with cpf kind") << 0 << "11.222.333/0001-81" << kGeneral << none << message << ""
+                                      << true;
   QTest::newRow("conversion error") << 0 << "123.56..789-09" << "'.' is not a valid integer value."
-                                    << stop << "123.56..789-09" << false;
+                                    << stop << error << "123.56..789-09" << false;
   QTest::newRow("conversion error, letter") << 0 << "12a.456.789-09"
-                                            << "'a' is not a valid integer value." << stop
+                                            << "'a' is not a valid integer value." << stop << error
                                             << "12a.456.789-09" << false;
 }
 
@@ -663,6 +710,7 @@ void WindowTest::exitOutcomes() {
   QFETCH(QString, text);
   QFETCH(QString, message);
   QFETCH(int, icon);
+  QFETCH(QString, description);
   QFETCH(QString, textAfter);
   QFETCH(bool, focusBack);
 
@@ -680,6 +728,7 @@ void WindowTest::exitOutcomes() {
     QCOMPARE(box.text, message);
     QCOMPARE(box.caption, Application->Title());
     QCOMPARE(int(box.icon), icon);
+    QCOMPARE(box.description, description);
     QCOMPARE(box.buttons, QStringList{"OK"});
     QVERIFY(box.ok_is_default);
     QVERIFY(box.ok_is_escape);

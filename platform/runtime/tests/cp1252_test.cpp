@@ -29,9 +29,27 @@ TEST(Cp1252, DecodesTheHighControlsAndTheUnassignedBytes) {
 }
 
 TEST(Cp1252, CharactersOutsideTheCodePageEncodeAsQuestionMarks) {
-  EXPECT_EQ("N\xBA ?\x80?", EncodeCp1252(u"N\u00BA \u0100\u20AC\u0080"));
-  EXPECT_EQ("a?b", EncodeCp1252(u"a\U0001F600b"));  // a surrogate pair is one character
-  EXPECT_EQ("?a?", EncodeCp1252(std::u16string{0xDC00, u'a', 0xD800}));
+  const struct {
+    const char* tag;
+    std::u16string text;
+    std::string bytes;
+  } rows[] = {
+      {"Latin-1, euro, outside, C1", u"N\u00BA \u0100\u20AC\u0080", "N\xBA ?\x80?"},
+      {"a surrogate pair is one character", u"a\U0001F600b", "a?b"},
+      {"unpaired halves", {0xDC00, u'a', 0xD800}, "?a?"},
+      // The pairs of the first and the last character beyond the BMP: each
+      // half on an edge of its range.
+      {"U+10000, D800 DC00", u"a\U00010000b", "a?b"},
+      {"U+10FFFF, DBFF DFFF", u"a\U0010FFFFb", "a?b"},
+      // Just outside the ranges: two characters, neither a pair.
+      {"D7FF before a low half", {0xD7FF, 0xDC00}, "??"},
+      {"low half before a low half", {0xDC00, 0xDC00}, "??"},
+      {"high half before a high half", {0xD800, 0xDBFF}, "??"},
+      {"high half before E000", {0xD800, 0xE000}, "??"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(row.bytes, EncodeCp1252(row.text)) << row.tag;
+  }
   EXPECT_FALSE(Cp1252FromCodePoint(0x0080).has_value());
   EXPECT_FALSE(Cp1252FromCodePoint(0x110000).has_value());
 }

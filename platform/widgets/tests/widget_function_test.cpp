@@ -28,6 +28,10 @@ void WidgetFunctionTest::titleRule_data() {
   QTest::newRow("leading dot") << "/x/.hidden" << "";
   QTest::newRow("non-ASCII") << QString::fromUtf8("/x/ÉDITOR") << QString::fromUtf8("Éditor");
   QTest::newRow("long name") << "/x/" + QString(300, u'A') << "A" + QString(254, u'a');
+  QTest::newRow("two letters") << "/x/AB" << "Ab";
+  // The emoji's halves are units 255 and 256: the title ends before it.
+  QTest::newRow("surrogate pair across the limit")
+      << "/x/A" + QString(253, u'a') + QString::fromUtf8("😀") + "b" << "A" + QString(253, u'a');
 }
 
 void WidgetFunctionTest::titleRule() {
@@ -76,6 +80,10 @@ void WidgetFunctionTest::typedChars_data() {
   QTest::newRow("euro") << int(Qt::Key_unknown) << 0 << QString::fromUtf8("€") << QList<int>{0x80};
   QTest::newRow("outside the code page") << int(Qt::Key_unknown) << 0 << QString::fromUtf8("Ā")
                                          << QList<int>{'?'};
+  QTest::newRow("blank") << int(Qt::Key_Space) << 0 << " " << QList<int>{' '};
+  QTest::newRow("tilde") << int(Qt::Key_AsciiTilde) << 0 << "~" << QList<int>{'~'};
+  QTest::newRow("last control below the blank") << int(Qt::Key_unknown) << 0 << "\x1f" << QList<int>{};
+  QTest::newRow("DEL in the text") << int(Qt::Key_unknown) << 0 << "\x7f" << QList<int>{};
   QTest::newRow("compose of two") << int(Qt::Key_unknown) << 0 << "12" << QList<int>{'1', '2'};
 }
 
