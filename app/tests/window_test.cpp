@@ -2,6 +2,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -128,6 +129,8 @@ class WindowTest : public QObject {
   void controlMovedToGetsNoEnterWhenTheFocusIsTakenBack();
   void tabOrderAndRadioRule();
   void autoSelect();
+  void activatedAgainSelectsNothing_data();
+  void activatedAgainSelectsNothing();
   void badLayout_data();
   void badLayout();
   void iconPixelsAreTheIconImage();
@@ -870,20 +873,25 @@ void WindowTest::rightPressThatEndedDuringABoxOpensNoMenu() {
   QTRY_VERIFY(menu);
 }
 
-// Edit2 selects its text when Shift+Tab brings the focus to it, but only after
-// Edit1's exit event, and not at all when that event takes the focus back.
+// Edit2 selects its text when Tab or Shift+Tab brings the focus to it, but
+// only after Edit1's exit event, and not at all when that event takes the
+// focus back. Tab reaches Edit2 from Edit1 only while no kind is selected.
 void WindowTest::controlMovedToGetsNoEnterWhenTheFocusIsTakenBack_data() {
   QTest::addColumn<int>("kind");
   QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("key");
   QTest::addColumn<bool>("focusBack");
-  QTest::newRow("general message: the focus comes back") << 0 << "1234" << true;
-  QTest::newRow("check-digit message: the focus goes on") << 0 << "123.456.789-00" << false;
-  QTest::newRow("no message") << 0 << "123.456.789-09" << false;
+  const int back = Qt::Key_Backtab;
+  QTest::newRow("general message: the focus comes back") << 0 << "1234" << back << true;
+  QTest::newRow("check-digit message: the focus goes on") << 0 << "123.456.789-00" << back << false;
+  QTest::newRow("no message") << 0 << "123.456.789-09" << back << false;
+  QTest::newRow("Tab, general message: the focus comes back") << -1 << "1234" << int(Qt::Key_Tab) << true;
 }
 
 void WindowTest::controlMovedToGetsNoEnterWhenTheFocusIsTakenBack() {
   QFETCH(int, kind);
   QFETCH(QString, text);
+  QFETCH(int, key);
   QFETCH(bool, focusBack);
   Form1->Edit2->setText("abc");
   Focus(Form1->Edit1);
@@ -892,7 +900,8 @@ void WindowTest::controlMovedToGetsNoEnterWhenTheFocusIsTakenBack() {
   QString selected_while_open = "not seen";
   TEdit* edit2 = Form1->Edit2;
   closer.before_close = [&selected_while_open, edit2] { selected_while_open = edit2->selectedText(); };
-  QTest::keyClick(Form1->Edit1, Qt::Key_Backtab, Qt::ShiftModifier);
+  QTest::keyClick(Form1->Edit1, static_cast<Qt::Key>(key),
+                  key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
   QTRY_COMPARE(QApplication::focusWidget(),
                focusBack ? static_cast<QWidget*>(Form1->Edit1) : static_cast<QWidget*>(Form1->Edit2));
   if (!closer.seen.isEmpty()) QCOMPARE(selected_while_open, QString());
@@ -954,6 +963,46 @@ void WindowTest::autoSelect() {
   QTest::mouseClick(Form1->Edit2, Qt::LeftButton, {}, QPoint(2, 5));
   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->Edit2));
   QCOMPARE(Form1->Edit2->selectedText(), QString());
+}
+
+// The window active again gives the focus back to the control that had it,
+// as it was: its text is not selected, and no exit event runs on the way.
+void WindowTest::activatedAgainSelectsNothing_data() {
+  QTest::addColumn<bool>("box");  // leaving Edit1 by a click into Edit2 opens a message box
+  QTest::newRow("Alt+Tab to another window and back, in Edit1") << false;
+  QTest::newRow("a check-digit message closed, in Edit2") << true;
+}
+
+void WindowTest::activatedAgainSelectsNothing() {
+  QFETCH(bool, box);
+  Form1->Edit2->setText("abc");
+  Focus(Form1->Edit1);
+  BoxCloser closer;
+  TEdit* edit = box ? Form1->Edit2 : Form1->Edit1;
+  if (box) {
+    Prepare(0, "123.456.789-00");
+    QTest::mouseClick(Form1->Edit2, Qt::LeftButton, {}, QPoint(2, 5));  // the caret before the "a"
+    QCOMPARE(closer.seen.size(), 1);
+    QCOMPARE(exits_, 1);
+  } else {
+    Prepare(0, "1234");  // would be judged, cleared and focused again on leaving
+    Form1->Edit1->SetCaret(2);
+    QWidget other;
+    other.setGeometry(600, 300, 200, 60);
+    (new QLineEdit(&other))->setGeometry(10, 10, 120, 22);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(closer.seen.size(), 0);
+    QCOMPARE(exits_, 0);
+  }
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
+  QCOMPARE(edit->FocusReason(), Qt::ActiveWindowFocusReason);
+  QCOMPARE(edit->selectedText(), QString());
+  QCOMPARE(edit->text(), box ? QString("abc") : QString("1234"));
+  QCOMPARE(edit->cursorPosition(), box ? 0 : 2);
 }
 
 void WindowTest::badLayout_data() {

@@ -1,0 +1,89 @@
+// The client area's scrolling to a control, as the window asks for it when
+// the keyboard moves the focus there: a window made smaller than its
+// controls scrolls by the least that shows the control with its margin, and
+// not at all when the control is in view already.
+#include <QScrollBar>
+#include <QStyle>
+#include <QWidget>
+#include <QtTest>
+
+#include <memory>
+
+#include "platform/widgets/client_scroller.h"
+
+namespace {
+
+// The controls need 600 x 400 pixels; the window leaves a view of 200 x 101
+// beside its two bars, which so scroll 0 to 400 and 0 to 299. The odd height
+// tells a control centred in the view from one shown with its margin.
+const QSize kControls(600, 400);
+const QSize kView(200, 101);
+
+QScrollBar* Bar(QWidget* area, Qt::Orientation orientation) {
+  for (QScrollBar* bar : area->findChildren<QScrollBar*>())
+    if (bar->orientation() == orientation && bar->isVisible()) return bar;
+  return nullptr;
+}
+
+}  // namespace
+
+class ClientScrollerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void leastScrollThatShowsAControl_data();
+  void leastScrollThatShowsAControl();
+};
+
+// Scroll values as (horizontal, vertical). The margin around the control is
+// half of what the view leaves beside it, at most 50: for a 40 x 20 control
+// 50 across and 40 down.
+void ClientScrollerTest::leastScrollThatShowsAControl_data() {
+  QTest::addColumn<QRect>("control");  // in the client
+  QTest::addColumn<QPoint>("from");
+  QTest::addColumn<QPoint>("to");
+  QTest::newRow("in view") << QRect(260, 150, 40, 20) << QPoint(250, 140) << QPoint(250, 140);
+  QTest::newRow("in view, at its top left corner") << QRect(250, 140, 40, 20) << QPoint(250, 140) << QPoint(250, 140);
+  QTest::newRow("in view, at its bottom right corner")
+      << QRect(410, 221, 40, 20) << QPoint(250, 140) << QPoint(250, 140);
+  QTest::newRow("beyond the bottom right") << QRect(500, 300, 40, 20) << QPoint(0, 0) << QPoint(390, 259);
+  QTest::newRow("partly beyond the bottom right") << QRect(430, 230, 40, 20) << QPoint(250, 140) << QPoint(320, 189);
+  QTest::newRow("before the top left") << QRect(100, 50, 40, 20) << QPoint(300, 200) << QPoint(50, 10);
+  QTest::newRow("partly before the top left") << QRect(240, 130, 40, 20) << QPoint(250, 140) << QPoint(190, 90);
+  QTest::newRow("at the far end: as far as the bars go") << QRect(560, 380, 40, 20) << QPoint(0, 0) << QPoint(400, 299);
+  QTest::newRow("at the near end: back to the start") << QRect(10, 5, 40, 20) << QPoint(400, 299) << QPoint(0, 0);
+  // Margins of 25 and 15: the view leaves 50 and 31 beside the control.
+  QTest::newRow("large: smaller margins") << QRect(100, 100, 150, 70) << QPoint(0, 0) << QPoint(75, 84);
+  QTest::newRow("larger than the view: its middle in the middle")
+      << QRect(100, 100, 300, 150) << QPoint(0, 0) << QPoint(150, 125);
+}
+
+void ClientScrollerTest::leastScrollThatShowsAControl() {
+  QFETCH(QRect, control);
+  QFETCH(QPoint, from);
+  QFETCH(QPoint, to);
+  QWidget area;
+  ClientScroller scroller(&area);
+  scroller.Client()->setMinimumSize(kControls);
+  auto* widget = new QWidget(scroller.Client());
+  widget->setGeometry(control);
+  const int extent = area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area);
+  area.resize(kView + QSize(extent, extent));
+  scroller.LayOut();
+  area.show();
+  QScrollBar* horizontal = Bar(&area, Qt::Horizontal);
+  QScrollBar* vertical = Bar(&area, Qt::Vertical);
+  QVERIFY(horizontal && vertical);
+  QCOMPARE(horizontal->maximum(), kControls.width() - kView.width());
+  QCOMPARE(vertical->maximum(), kControls.height() - kView.height());
+  horizontal->setValue(from.x());
+  vertical->setValue(from.y());
+
+  scroller.EnsureVisible(widget);
+  QCOMPARE(QPoint(horizontal->value(), vertical->value()), to);
+  // The client moved with the bars: the control shows where they put it.
+  QCOMPARE(widget->mapTo(&area, QPoint(0, 0)), control.topLeft() - to);
+}
+
+QTEST_MAIN(ClientScrollerTest)
+#include "client_scroller_test.moc"

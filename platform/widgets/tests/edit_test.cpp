@@ -1,0 +1,100 @@
+// The edit box's own contract: what a write of its text stores and raises,
+// and which reasons for getting the focus select its text.
+#include <QWidget>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+
+#include "platform/widgets/edit.h"
+
+namespace {
+
+std::string Bytes(const QByteArray& bytes) { return std::string(bytes.constData(), bytes.size()); }
+
+}  // namespace
+
+class EditTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup() { window_.reset(); }
+  void setText_data();
+  void setText();
+  void enterSelects_data();
+  void enterSelects();
+
+ private:
+  std::unique_ptr<QWidget> window_;
+  TEdit* edit_ = nullptr;
+  QList<QByteArray> changes_;  // the text at each change event
+};
+
+void EditTest::init() {
+  window_ = std::make_unique<QWidget>();
+  edit_ = new TEdit(window_.get());
+  changes_.clear();
+  edit_->OnChange = [this](QObject* sender) {
+    QCOMPARE(sender, static_cast<QObject*>(edit_));
+    changes_ << QByteArray::fromStdString(edit_->Text());
+  };
+}
+
+// Bytes are Windows-1252; "\0" is the end character.
+void EditTest::setText_data() {
+  QTest::addColumn<QByteArray>("before");
+  QTest::addColumn<QByteArray>("value");
+  QTest::addColumn<QByteArray>("after");
+  QTest::addColumn<int>("changes");
+  const QByteArray end(1, '\0');
+  QTest::newRow("another text") << QByteArray("12") << QByteArray("345") << QByteArray("345") << 1;
+  QTest::newRow("an equal text") << QByteArray("12") << QByteArray("12") << QByteArray("12") << 0;
+  QTest::newRow("emptied") << QByteArray("12") << QByteArray() << QByteArray() << 1;
+  QTest::newRow("empty, equal") << QByteArray() << QByteArray() << QByteArray() << 0;
+  QTest::newRow("code page byte") << QByteArray() << QByteArray("n\xE3o") << QByteArray("n\xE3o") << 1;
+  QTest::newRow("cut to another text") << QByteArray("12") << "3" + end + "4" << QByteArray("3") << 1;
+  QTest::newRow("cut to the text held") << QByteArray("12") << "12" + end + "3" << QByteArray("12") << 1;
+  QTest::newRow("cut to the empty text held") << QByteArray() << end + "1" << QByteArray() << 1;
+  QTest::newRow("cut at the last byte") << QByteArray("12") << "12" + end << QByteArray("12") << 1;
+}
+
+void EditTest::setText() {
+  QFETCH(QByteArray, before);
+  QFETCH(QByteArray, value);
+  QFETCH(QByteArray, after);
+  QFETCH(int, changes);
+  edit_->setText(QString::fromLatin1(before));  // ASCII only: no conversion needed
+  changes_.clear();
+  edit_->SetText(Bytes(value));
+  QCOMPARE(QByteArray::fromStdString(edit_->Text()), after);
+  QCOMPARE(changes_.size(), changes);
+  for (const QByteArray& seen : changes_) QCOMPARE(seen, after);  // the text already stored
+}
+
+void EditTest::enterSelects_data() {
+  QTest::addColumn<int>("reason");
+  QTest::addColumn<bool>("selects");
+  QTest::newRow("Tab") << int(Qt::TabFocusReason) << true;
+  QTest::newRow("Shift+Tab") << int(Qt::BacktabFocusReason) << true;
+  QTest::newRow("a shortcut") << int(Qt::ShortcutFocusReason) << true;
+  QTest::newRow("the program's SetFocus") << int(Qt::OtherFocusReason) << true;
+  QTest::newRow("a click in the box") << int(Qt::MouseFocusReason) << false;
+  QTest::newRow("a popup closed") << int(Qt::PopupFocusReason) << false;
+  QTest::newRow("the window activated again") << int(Qt::ActiveWindowFocusReason) << false;
+}
+
+void EditTest::enterSelects() {
+  QFETCH(int, reason);
+  QFETCH(bool, selects);
+  edit_->setText("abc");
+  edit_->setFocus();  // the window's focus control, though the window is not shown
+  QCOMPARE(window_->focusWidget(), static_cast<QWidget*>(edit_));
+  edit_->SetCaret(1);
+  edit_->Enter(static_cast<Qt::FocusReason>(reason));
+  QCOMPARE(edit_->selectedText(), selects ? QString("abc") : QString());
+  if (!selects) QCOMPARE(edit_->cursorPosition(), 1);
+}
+
+QTEST_MAIN(EditTest)
+#include "edit_test.moc"
