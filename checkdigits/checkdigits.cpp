@@ -23,8 +23,8 @@ int CheckDigit(int sum) {
   return v >= 10 ? 0 : v;
 }
 
-// The error a one-character conversion of `c` raises: the same text as
-// StrToInt's, kept out of line so that the loop stays small.
+// The conversion error for the one character `c`, kept out of line so that
+// the loop stays small.
 [[noreturn, gnu::noinline, gnu::cold]] void ThrowNotADigit(char c) {
   throw EConvertError(InvalidIntegerMessage(std::string_view(&c, 1)));
 }

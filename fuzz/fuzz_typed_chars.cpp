@@ -1,27 +1,22 @@
 // TypedCharsOf on any key, any modifiers and any event text (lone
-// surrogates included). The first byte gives the modifiers, the second picks
-// a key (one of those with a rule of their own, a letter, or any 32-bit
-// value from the next four bytes), the rest is the text, two bytes a unit.
-// Checked: every code is 0..255; a control code (0..31, 127) comes
-// only from Backspace, Enter, Escape or Ctrl+letter, and those give exactly
-// their one code; Tab, Backtab and Delete type nothing; other Ctrl or Alt
-// combinations type nothing; otherwise the codes are those of the text's
-// characters in order, control characters left out, "?" for one outside the
-// code page; Shift, Meta, Keypad and GroupSwitch change nothing.
+// surrogates included), against a reference written from the rule in
+// typed_chars.h. The first byte gives the modifiers, the second picks a key
+// (one of those with a rule of their own, a letter, or any 32-bit value from
+// the next four bytes), the rest is the text, two bytes a unit.
+// Checked: every code is 0..255; a control code (0..31, 127) comes only from
+// Backspace, Enter, Escape or Ctrl+letter, as their one code; and the codes
+// are exactly the reference's.
 #include <QString>
 #include <Qt>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/qstring_units.h"
-#include "platform/runtime/cp1252.h"
 #include "platform/widgets/typed_chars.h"
 
 namespace {
@@ -32,58 +27,94 @@ constexpr int kRuleKeys[] = {Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Delete, Qt
                              Qt::Key_0,      Qt::Key_9,       Qt::Key_At,     Qt::Key_BracketLeft,
                              Qt::Key_F1,     Qt::Key_unknown, 0};
 
-bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
+// The Windows-1252 characters of bytes 0x80 to 0x9F, from the code page's
+// published table; the five bytes it leaves unassigned stand for the C1
+// control of the same value. Every other byte is the Latin-1 character of
+// its value.
+constexpr char32_t kBytes80To9F[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+};
 
-// The code of each character of `units` (a lone surrogate reads as U+FFFD,
-// as Qt reads it), control characters left out.
-std::vector<int> CodesOfText(const std::u16string& units) {
-  static const std::map<char32_t, int> inverse = [] {
-    std::map<char32_t, int> map;
-    for (int b = 0; b < 256; ++b) map[Cp1252ToCodePoint(static_cast<unsigned char>(b))] = b;
-    return map;
-  }();
+// The code page's byte for the character `c`, or "?" when it has none.
+int ByteOrQuestionMark(char32_t c) {
+  if (c <= 0x7F) return static_cast<int>(c);
+  if (c >= 0xA0 && c <= 0xFF) return static_cast<int>(c);
+  for (int i = 0; i < 32; ++i)
+    if (kBytes80To9F[i] == c) return 0x80 + i;
+  return '?';
+}
+
+bool IsControlCode(int c) { return c < 32 || c == 127; }
+
+// The text's characters as typed: one code each, a surrogate pair being one
+// character (never in the code page) and a surrogate without its partner one
+// more character not in it; control characters left out.
+std::vector<int> TextCodes(const std::u16string& units) {
   std::vector<int> codes;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    char32_t c = units[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-        units[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
+  std::size_t i = 0;
+  while (i < units.size()) {
+    const char16_t u = units[i];
+    const bool high = u >= 0xD800 && u <= 0xDBFF;
+    const bool low = u >= 0xDC00 && u <= 0xDFFF;
+    if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      codes.push_back('?');
+      i += 2;
+      continue;
     }
-    if (IsControl(c)) continue;
-    const auto found = inverse.find(c);
-    codes.push_back(found == inverse.end() ? '?' : found->second);
+    if (high || low) {
+      codes.push_back('?');
+    } else if (!IsControlCode(u)) {
+      codes.push_back(ByteOrQuestionMark(u));
+    }
+    ++i;
   }
   return codes;
 }
 
-// What the rules give for a key with a rule of its own, or nothing.
-std::optional<std::vector<int>> RuleOf(int key, bool ctrl, bool alt) {
-  switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-      return std::vector<int>{};
-    case Qt::Key_Backspace:
-      return std::vector<int>{ctrl ? 127 : 8};
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return std::vector<int>{13};
-    case Qt::Key_Escape:
-      return std::vector<int>{27};
-    default:
-      break;
-  }
-  if (ctrl && !alt && key >= Qt::Key_A && key <= Qt::Key_Z) return std::vector<int>{key - Qt::Key_A + 1};
-  if (ctrl || alt) return std::vector<int>{};
-  return std::nullopt;
+// What the rule gives for a key whose result the rule fixes, with and
+// without Ctrl held; Alt changes nothing for these.
+struct FixedKey {
+  int key;
+  std::vector<int> plain;
+  std::vector<int> with_ctrl;
+};
+
+const FixedKey kFixedKeys[] = {
+    {Qt::Key_Tab, {}, {}},          {Qt::Key_Backtab, {}, {}},    {Qt::Key_Delete, {}, {}},
+    {Qt::Key_Backspace, {8}, {127}}, {Qt::Key_Return, {13}, {13}}, {Qt::Key_Enter, {13}, {13}},
+    {Qt::Key_Escape, {27}, {27}},
+};
+
+// The reference: the codes the rule in typed_chars.h gives.
+std::vector<int> Expected(int key, Qt::KeyboardModifiers modifiers, const std::u16string& units) {
+  const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+  const bool alt = modifiers.testFlag(Qt::AltModifier);
+  for (const FixedKey& fixed : kFixedKeys)
+    if (fixed.key == key) return ctrl ? fixed.with_ctrl : fixed.plain;
+  // Ctrl+letter is the letter's place in the alphabet; Qt's letter keys
+  // carry the code of the upper-case letter.
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const std::size_t letter = key >= 0 && key < 128 ? alphabet.find(static_cast<char>(key)) : std::string::npos;
+  if (ctrl && !alt && letter != std::string::npos) return {static_cast<int>(letter) + 1};
+  if (ctrl || alt) return {};
+  return TextCodes(units);
 }
 
-std::string Describe(int key, int modifiers, const std::vector<int>& codes) {
+bool GivesAControlCode(int key, Qt::KeyboardModifiers modifiers) {
+  const bool ctrl_letter = modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier) &&
+                           key >= 'A' && key <= 'Z';
+  return ctrl_letter || key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter ||
+         key == Qt::Key_Escape;
+}
+
+std::string Describe(int key, int modifiers, const std::vector<int>& codes, const std::vector<int>& want) {
   std::string text = "key " + std::to_string(key) + ", modifiers " + std::to_string(modifiers) + ", codes";
   for (int c : codes) text += " " + std::to_string(c);
+  text += ", want";
+  for (int c : want) text += " " + std::to_string(c);
   return text;
 }
 
@@ -115,23 +146,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QString text = QStringOfUnits(units);
 
   const std::vector<int> codes = TypedCharsOf(key, modifiers, text);
+  const std::vector<int> want = Expected(key, modifiers, units);
   const int mods = static_cast<int>(modifiers.toInt());
   for (int c : codes) {
-    if (c < 0 || c > 255) Fail("a code out of range: " + Describe(key, mods, codes));
+    if (c < 0 || c > 255) Fail("a code out of range: " + Describe(key, mods, codes, want));
+    if (IsControlCode(c) && (!GivesAControlCode(key, modifiers) || codes.size() != 1))
+      Fail("a control code from a key that gives none: " + Describe(key, mods, codes, want));
   }
-  const bool ctrl = modifiers & Qt::ControlModifier;
-  const bool alt = modifiers & Qt::AltModifier;
-  const std::optional<std::vector<int>> rule = RuleOf(key, ctrl, alt);
-  const std::vector<int> want = rule ? *rule : CodesOfText(units);
-  if (codes != want) Fail("the codes differ from the rules: " + Describe(key, mods, codes));
-  if (!rule) {
-    for (int c : codes) {
-      if (IsControl(static_cast<char32_t>(c)))
-        Fail("a control code from text: " + Describe(key, mods, codes));
-    }
-  }
-  Qt::KeyboardModifiers plain = modifiers & (Qt::ControlModifier | Qt::AltModifier);
-  if (TypedCharsOf(key, plain, text) != codes)
-    Fail("Shift, Meta, Keypad or GroupSwitch changed the codes: " + Describe(key, mods, codes));
+  if (codes != want) Fail("the codes differ from the rule: " + Describe(key, mods, codes, want));
   return 0;
 }

@@ -416,6 +416,9 @@ void WindowTest::editTable() {
         QGuiApplication::clipboard()->setText(FromCp1252(r.chars));
         QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
         break;
+      case KeystrokeRow::Input::kWrite:
+        edit->SetText(r.chars);
+        break;
     }
     text = edit->text();
     caret = edit->cursorPosition();

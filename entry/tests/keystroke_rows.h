@@ -13,12 +13,13 @@
 // input, and gives the text, the caret and the number of change-event runs
 // (nested runs included) that follow.
 struct KeystrokeRow {
-  // What the user does.
+  // What is done to the field.
   enum class Input {
     kType,       // types the character `chars` (one Windows-1252 code; 1 to 26 are Ctrl+A to Ctrl+Z)
     kBackspace,  // presses Backspace
     kDelete,     // presses Delete, which types no character
     kPaste,      // pastes `chars`, which passes no filter
+    kWrite,      // the program writes `chars` as the whole text (WriteText, TEdit::SetText)
   };
 
   const char* tag;
@@ -96,6 +97,14 @@ inline const std::vector<KeystrokeRow>& KeystrokeRows() {
       {"Ctrl+X refused", 0, "123", 0, 3, I::kType, "\x18", "123", 0, 0},
       {"Ctrl+Z refused", 0, "123", 3, 0, I::kType, "\x1A", "123", 3, 0},
       {"Ctrl+H is a backspace", 0, "123.4", 5, 0, I::kType, "\b", "123.", 4, 1},
+      // The program's own writes: an equal text changes nothing, not even
+      // the caret (no kind, so that a change event raised by mistake is
+      // counted once instead of running the formatting on itself for ever);
+      // one that only the cut at its end character makes equal still is a
+      // change.
+      {"write of an equal text", -1, "123.4", 2, 0, I::kWrite, "123.4", "123.4", 2, 0},
+      {"write equal once cut at the end character", 0, "123.4", 2, 0, I::kWrite,
+       std::string("123.4\0" "9", 7), "123.4", 5, 1},
   };
   return rows;
 }

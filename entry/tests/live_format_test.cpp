@@ -112,14 +112,6 @@ TEST(LiveFormat, EmptyFieldRunsOnceAndChangesNothing) {
   }
 }
 
-TEST(LiveFormat, WriteOfAnEqualTextRaisesNoChange) {
-  MemoryField field;
-  field.kind = kFisica;
-  field.text = "123.4";
-  field.WriteText("123.4");
-  EXPECT_TRUE(field.changes.empty());
-}
-
 // A megabyte of digits pasted into the field: the first run's result is cut
 // at the first end character, so the chain is short and the field ends with
 // the complete number.

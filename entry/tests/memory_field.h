@@ -89,6 +89,9 @@ class MemoryField : public NumberEntry {
       case KeystrokeRow::Input::kPaste:
         Paste(row.chars);
         break;
+      case KeystrokeRow::Input::kWrite:
+        WriteText(row.chars);
+        break;
     }
   }
 

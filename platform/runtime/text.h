@@ -27,14 +27,8 @@ inline constexpr char kBackspace = '\b';
 // when it holds none.
 [[nodiscard]] std::string UpToEndChar(std::string_view value);
 
-// StrToInt(): the decimal number in `text`, an optional "+" or "-" followed
-// by one or more of "0" to "9", within the range of a signed 32-bit integer.
-// Any other text (empty, blanks, hexadecimal, a letter, a control or
-// non-ASCII byte, out of range) raises EConvertError with the message
+// The message of the conversion error (EConvertError) for `text`:
 // "'<text>' is not a valid integer value".
-[[nodiscard]] int StrToInt(std::string_view text);
-
-// The message of the conversion error for `text`.
 [[nodiscard]] std::string InvalidIntegerMessage(std::string_view text);
 
 // The text the default error report shows for an error's message: the

@@ -11,9 +11,9 @@
 // Decided from the key and the modifiers first, then from the event's text:
 //   Ctrl+A..Ctrl+Z give 1..26 (Ctrl+H is 8, a backspace); Backspace gives 8
 //   (127 with Ctrl); Enter 13; Escape 27;
-//   Tab, Shift+Tab, Delete, the arrows, Home, End, Insert, other Ctrl or Alt
-//   combinations and keys without text type nothing;
-//   otherwise each character of the text, control characters left out.
+//   Tab, Shift+Tab, Delete and other Ctrl or Alt combinations type nothing;
+//   otherwise each character of the text, control characters left out, so
+//   a key without text (an arrow, Home, End, Insert) types nothing.
 [[nodiscard]] std::vector<int> TypedCharsOf(int key, Qt::KeyboardModifiers modifiers,
                                             const QString& text);
 

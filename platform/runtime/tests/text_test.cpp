@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 
 #include "platform/runtime/exceptions.h"
@@ -10,43 +9,6 @@
 namespace {
 
 using namespace std::string_literals;
-
-TEST(StrToInt, DecimalNumbers) {
-  const struct {
-    std::string text;
-    int want;
-  } rows[] = {
-      {"0", 0},       {"7", 7},         {"-12", -12},
-      {"+12", 12},    {"007", 7},       {"2147483647", INT_MAX},
-      {"-2147483648", INT_MIN},
-  };
-  for (const auto& row : rows) EXPECT_EQ(row.want, StrToInt(row.text)) << row.text;
-}
-
-TEST(StrToInt, EverythingElseIsAConversionError) {
-  const std::string rows[] = {"",   " ",  "+",  "-",   "$",     "$1",         "x1",  "0x1",
-                              " 1", "1 ", "1a", "1.0", "\xBA", "\0"s,        "1\0"s "2",
-                              "2147483648", "-2147483649", "99999999999999999999"};
-  for (const std::string& text : rows) {
-    try {
-      (void)StrToInt(text);
-      ADD_FAILURE() << "no error for " << text;
-    } catch (const EConvertError& e) {
-      EXPECT_EQ("'" + text + "' is not a valid integer value", e.Message()) << text;
-    }
-  }
-}
-
-TEST(StrToInt, OnlyTheTenDigitsConvertAsOneCharacter) {
-  for (int b = 0; b < 256; ++b) {
-    const std::string text(1, static_cast<char>(b));
-    if (b >= '0' && b <= '9') {
-      EXPECT_EQ(b - '0', StrToInt(text));
-    } else {
-      EXPECT_THROW((void)StrToInt(text), EConvertError) << b;
-    }
-  }
-}
 
 TEST(UpToEndChar, CutsAtTheFirstEndCharacter) {
   EXPECT_EQ("", UpToEndChar(""));
