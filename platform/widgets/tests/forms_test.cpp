@@ -1,0 +1,254 @@
+// A window built from a layout of its own, under a plain QApplication: the
+// controls made where and as the layout says, each event bound to the public
+// slot the layout names (and a read error for a name no such slot has), and
+// Tab going through the controls in the layout's tab order.
+#include <QApplication>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "platform/runtime/exceptions.h"
+#include "platform/widgets/edit.h"
+#include "platform/widgets/edit_focus.h"
+#include "platform/widgets/forms.h"
+#include "platform/widgets/radio_group.h"
+
+namespace {
+
+// Four controls made in another order than their tab order; "Unordered"
+// has none and so comes after the others.
+const char kLayout[] = R"({
+  "name": "Small", "class": "TSmallForm",
+  "Left": 40, "Top": 30, "Width": 320, "Height": 200, "Caption": "A small form",
+  "controls": [
+    {"name": "Unordered", "class": "TEdit", "Left": 8, "Top": 100, "Width": 70, "Height": 21, "Text": "four"},
+    {"name": "Third", "class": "TEdit", "Left": 8, "Top": 70, "Width": 60, "Height": 22, "TabOrder": 2,
+     "Text": "three"},
+    {"name": "Second", "class": "TRadioGroup", "Left": 90, "Top": 8, "Width": 180, "Height": 50, "TabOrder": 1,
+     "Caption": "Kind", "Columns": 2, "Items": ["One", "Two"]},
+    {"name": "First", "class": "TEdit", "Left": 8, "Top": 8, "Width": 50, "Height": 23, "TabOrder": 0,
+     "Text": "one"}
+  ]
+})";
+
+// Two edit boxes; the first has the event %1 bound to the handler %2.
+const char kHandlerLayout[] = R"({
+  "name": "Small", "class": "TSmallForm", "Left": 40, "Top": 30, "Width": 320, "Height": 120,
+  "controls": [
+    {"name": "Name", "class": "TEdit", "Left": 8, "Top": 8, "Width": 120, "Height": 21, "TabOrder": 0,
+     "%1": "%2"},
+    {"name": "Other", "class": "TEdit", "Left": 8, "Top": 40, "Width": 120, "Height": 21, "TabOrder": 1}
+  ]
+})";
+
+// The control that has the focus, by name; a group's item as group/item.
+QString FocusName() {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus) return QString();
+  if (auto* item = qobject_cast<QRadioButton*>(focus))
+    return item->parentWidget()->objectName() + '/' + item->text();
+  return focus->objectName();
+}
+
+}  // namespace
+
+// The window class the layouts are of; its slots record their calls.
+class TSmallForm : public TForm {
+  Q_OBJECT
+
+ public:
+  explicit TSmallForm(const QString& layout) { ReadLayout(layout); }
+
+  using TForm::Control;
+
+  QStringList calls;
+
+  Q_INVOKABLE void InvokableChange(QObject* sender) { calls << "InvokableChange " + sender->objectName(); }
+
+ public slots:
+  void NameChange(QObject* sender) { calls << "NameChange " + sender->objectName(); }
+  void NameExit(QObject* sender) { calls << "NameExit " + sender->objectName(); }
+  // Types the next letter in place of the one typed.
+  void NameKeyPress(QObject* sender, char& key) {
+    calls << "NameKeyPress " + sender->objectName() + u' ' + QChar::fromLatin1(key);
+    ++key;
+  }
+
+ private slots:
+  void HiddenChange(QObject* sender) { calls << "HiddenChange " + sender->objectName(); }
+};
+
+class FormsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { new EditFocusEvents(qApp); }  // for OnExit; owned by the application
+  void controlsAsTheLayoutSays_data();
+  void controlsAsTheLayoutSays();
+  void windowAsTheLayoutSays();
+  void handlerBoundByName_data();
+  void handlerBoundByName();
+  void handlerWithoutSuchSlotIsAReadError_data();
+  void handlerWithoutSuchSlotIsAReadError();
+  void tabFollowsTheTabOrder_data();
+  void tabFollowsTheTabOrder();
+
+ private:
+  QString Write(const QString& layout);
+  std::unique_ptr<TSmallForm> ShowForm(const QString& path);
+
+  QTemporaryDir dir_;
+};
+
+QString FormsTest::Write(const QString& layout) {
+  const QString path = dir_.filePath(QStringLiteral("Small.json"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(layout.toUtf8()) < 0) return QString();
+  return path;
+}
+
+std::unique_ptr<TSmallForm> FormsTest::ShowForm(const QString& path) {
+  auto form = std::make_unique<TSmallForm>(path);
+  form->show();
+  form->activateWindow();
+  if (!QTest::qWaitForWindowActive(form.get())) return nullptr;
+  return form;
+}
+
+void FormsTest::controlsAsTheLayoutSays_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QRect>("geometry");  // in the client area
+  QTest::addColumn<QString>("text");    // an edit box's text, a group's caption
+  QTest::addColumn<QStringList>("items");
+  QTest::newRow("edit box without a tab order") << "Unordered" << QRect(8, 100, 70, 21) << "four" << QStringList();
+  QTest::newRow("edit box") << "Third" << QRect(8, 70, 60, 22) << "three" << QStringList();
+  QTest::newRow("radio group") << "Second" << QRect(90, 8, 180, 50) << "Kind" << QStringList{"One", "Two"};
+  QTest::newRow("edit box made last") << "First" << QRect(8, 8, 50, 23) << "one" << QStringList();
+}
+
+void FormsTest::controlsAsTheLayoutSays() {
+  QFETCH(QString, name);
+  QFETCH(QRect, geometry);
+  QFETCH(QString, text);
+  QFETCH(QStringList, items);
+  TSmallForm form(Write(kLayout));
+  const QByteArray control_name = name.toLatin1();
+  if (items.isEmpty()) {
+    TEdit* edit = form.Control<TEdit>(control_name.constData());
+    QCOMPARE(edit->geometry(), geometry);
+    QCOMPARE(edit->text(), text);
+    QVERIFY_THROWS_EXCEPTION(EReadError, (void)form.Control<TRadioGroup>(control_name.constData()));
+  } else {
+    TRadioGroup* group = form.Control<TRadioGroup>(control_name.constData());
+    QCOMPARE(group->geometry(), geometry);
+    QCOMPARE(group->title(), text);
+    QStringList texts;
+    for (QRadioButton* item : group->Items()) texts << item->text();
+    QCOMPARE(texts, items);
+    QVERIFY_THROWS_EXCEPTION(EReadError, (void)form.Control<TEdit>(control_name.constData()));
+  }
+}
+
+void FormsTest::windowAsTheLayoutSays() {
+  TSmallForm form(Write(kLayout));
+  QCOMPARE(form.objectName(), QString("Small"));
+  QCOMPARE(form.windowTitle(), QString("A small form"));
+  QCOMPARE(form.size(), QSize(320, 200));  // the client is the frame until the window manager says otherwise
+  QCOMPARE(form.pos(), QPoint(40, 30));
+  QVERIFY_THROWS_EXCEPTION(EReadError, (void)form.Control<TEdit>("Fifth"));
+}
+
+// Focus on the first box, type "a", Tab to the other box.
+void FormsTest::handlerBoundByName_data() {
+  QTest::addColumn<QString>("event");
+  QTest::addColumn<QString>("handler");
+  QTest::addColumn<QStringList>("calls");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("OnChange") << "OnChange" << "NameChange" << QStringList{"NameChange Name"} << "a";
+  QTest::newRow("OnKeyPress, the key passed back")
+      << "OnKeyPress" << "NameKeyPress" << QStringList{"NameKeyPress Name a"} << "b";
+  QTest::newRow("OnExit") << "OnExit" << "NameExit" << QStringList{"NameExit Name"} << "a";
+}
+
+void FormsTest::handlerBoundByName() {
+  QFETCH(QString, event);
+  QFETCH(QString, handler);
+  QFETCH(QStringList, calls);
+  QFETCH(QString, text);
+  const std::unique_ptr<TSmallForm> form = ShowForm(Write(QString::fromLatin1(kHandlerLayout).arg(event, handler)));
+  QVERIFY(form);
+  TEdit* name = form->Control<TEdit>("Name");
+  name->setFocus(Qt::TabFocusReason);
+  QTRY_COMPARE(FocusName(), QString("Name"));
+  QVERIFY(form->calls.isEmpty());  // reading the layout raised none
+  QTest::keyClick(name, Qt::Key_A);
+  QTest::keyClick(name, Qt::Key_Tab);
+  QTRY_COMPARE(FocusName(), QString("Other"));
+  QCOMPARE(form->calls, calls);
+  QCOMPARE(name->text(), text);
+}
+
+void FormsTest::handlerWithoutSuchSlotIsAReadError_data() {
+  QTest::addColumn<QString>("event");
+  QTest::addColumn<QString>("handler");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("no method of that name")
+      << "OnChange" << "NoSuchChange" << "Name.OnChange: TSmallForm has no handler 'NoSuchChange'";
+  QTest::newRow("a private slot")
+      << "OnChange" << "HiddenChange" << "Name.OnChange: TSmallForm has no handler 'HiddenChange'";
+  QTest::newRow("an invokable method, not a slot")
+      << "OnChange" << "InvokableChange" << "Name.OnChange: TSmallForm has no handler 'InvokableChange'";
+  QTest::newRow("a slot of other parameters")
+      << "OnKeyPress" << "NameChange" << "Name.OnKeyPress: the handler 'NameChange' does not take (QObject*, char&)";
+  QTest::newRow("a key-press slot for a notify event")
+      << "OnExit" << "NameKeyPress" << "Name.OnExit: the handler 'NameKeyPress' does not take (QObject*)";
+}
+
+void FormsTest::handlerWithoutSuchSlotIsAReadError() {
+  QFETCH(QString, event);
+  QFETCH(QString, handler);
+  QFETCH(QString, message);
+  const QString path = Write(QString::fromLatin1(kHandlerLayout).arg(event, handler));
+  QString thrown;
+  try {
+    TSmallForm form(path);
+  } catch (const EReadError& error) {
+    thrown = QString::fromStdString(error.Message());
+  }
+  QCOMPARE(thrown, message);
+}
+
+void FormsTest::tabFollowsTheTabOrder_data() {
+  QTest::addColumn<QString>("from");
+  QTest::addColumn<bool>("back");  // Shift+Tab
+  QTest::addColumn<QString>("to");
+  QTest::newRow("tab order 0 to the group's selected item") << "First" << false << "Second/Two";
+  QTest::newRow("the group to tab order 2") << "Second/Two" << false << "Third";
+  QTest::newRow("tab order 2 to the control without one") << "Third" << false << "Unordered";
+  QTest::newRow("the last round to the first") << "Unordered" << false << "First";
+  QTest::newRow("back: the first round to the last") << "First" << true << "Unordered";
+  QTest::newRow("back: tab order 2 to the group") << "Third" << true << "Second/Two";
+  QTest::newRow("back: the group to tab order 0") << "Second/Two" << true << "First";
+}
+
+void FormsTest::tabFollowsTheTabOrder() {
+  QFETCH(QString, from);
+  QFETCH(bool, back);
+  QFETCH(QString, to);
+  const std::unique_ptr<TSmallForm> form = ShowForm(Write(kLayout));
+  QVERIFY(form);
+  auto* group = form->Control<TRadioGroup>("Second");
+  group->SetItemIndex(1);  // only the selected item is a tab stop
+  QWidget* start = from == "Second/Two" ? static_cast<QWidget*>(group->Items()[1])
+                                        : form->Control<TEdit>(from.toLatin1().constData());
+  start->setFocus(Qt::TabFocusReason);
+  QTRY_COMPARE(FocusName(), from);
+  QTest::keyClick(start, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+  QTRY_COMPARE(FocusName(), to);
+}
+
+QTEST_MAIN(FormsTest)
+#include "forms_test.moc"
