@@ -161,22 +161,25 @@ void FormsTest::windowAsTheLayoutSays() {
   QVERIFY_THROWS_EXCEPTION(EReadError, (void)form.Control<TEdit>("Fifth"));
 }
 
-// Focus on the first box, type "a", Tab to the other box.
+// Focus on the first box, type "a", then Tab to the other box: the calls
+// each step makes.
 void FormsTest::handlerBoundByName_data() {
   QTest::addColumn<QString>("event");
   QTest::addColumn<QString>("handler");
-  QTest::addColumn<QStringList>("calls");
+  QTest::addColumn<QStringList>("typing");
+  QTest::addColumn<QStringList>("leaving");
   QTest::addColumn<QString>("text");
-  QTest::newRow("OnChange") << "OnChange" << "NameChange" << QStringList{"NameChange Name"} << "a";
+  QTest::newRow("OnChange") << "OnChange" << "NameChange" << QStringList{"NameChange Name"} << QStringList() << "a";
   QTest::newRow("OnKeyPress, the key passed back")
-      << "OnKeyPress" << "NameKeyPress" << QStringList{"NameKeyPress Name a"} << "b";
-  QTest::newRow("OnExit") << "OnExit" << "NameExit" << QStringList{"NameExit Name"} << "a";
+      << "OnKeyPress" << "NameKeyPress" << QStringList{"NameKeyPress Name a"} << QStringList() << "b";
+  QTest::newRow("OnExit") << "OnExit" << "NameExit" << QStringList() << QStringList{"NameExit Name"} << "a";
 }
 
 void FormsTest::handlerBoundByName() {
   QFETCH(QString, event);
   QFETCH(QString, handler);
-  QFETCH(QStringList, calls);
+  QFETCH(QStringList, typing);
+  QFETCH(QStringList, leaving);
   QFETCH(QString, text);
   const std::unique_ptr<TSmallForm> form = ShowForm(Write(QString::fromLatin1(kHandlerLayout).arg(event, handler)));
   QVERIFY(form);
@@ -185,10 +188,12 @@ void FormsTest::handlerBoundByName() {
   QTRY_COMPARE(FocusName(), QString("Name"));
   QVERIFY(form->calls.isEmpty());  // reading the layout raised none
   QTest::keyClick(name, Qt::Key_A);
+  QCOMPARE(form->calls, typing);
+  QCOMPARE(name->text(), text);
+  form->calls.clear();
   QTest::keyClick(name, Qt::Key_Tab);
   QTRY_COMPARE(FocusName(), QString("Other"));
-  QCOMPARE(form->calls, calls);
-  QCOMPARE(name->text(), text);
+  QCOMPARE(form->calls, leaving);
 }
 
 void FormsTest::handlerWithoutSuchSlotIsAReadError_data() {
