@@ -44,6 +44,8 @@ void RadioGroupTest::firstDrawingLoadsNoImagePlugin() {
   group.resize(180, 50);
   QVERIFY(!group.grab().isNull());
 
+  // The frame is cached either way, under the key Qt's own load uses; only
+  // the plugins tell who read it.
   QVERIFY(QPixmapCache::find(PixmapCacheKey(kGroupBoxFrame), &cached));
   QVERIFY(!image_plugin_loaded());
 }
