@@ -18,7 +18,7 @@ const QString kGroupBoxFrame = QStringLiteral(":/qt-project.org/styles/commonsty
 
 }  // namespace
 
-class RadioGroupTest : public QObject {
+class RadioGroupStyleTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -26,7 +26,7 @@ class RadioGroupTest : public QObject {
   void firstDrawingLoadsNoImagePlugin();
 };
 
-void RadioGroupTest::firstDrawingLoadsNoImagePlugin() {
+void RadioGroupStyleTest::firstDrawingLoadsNoImagePlugin() {
   QFile maps(QStringLiteral("/proc/self/maps"));
   if (!maps.open(QIODevice::ReadOnly)) QSKIP("no /proc/self/maps to see the loaded libraries in");
   const auto image_plugin_loaded = [&maps] {
@@ -50,5 +50,5 @@ void RadioGroupTest::firstDrawingLoadsNoImagePlugin() {
   QVERIFY(!image_plugin_loaded());
 }
 
-QTEST_MAIN(RadioGroupTest)
-#include "radio_group_test.moc"
+QTEST_MAIN(RadioGroupStyleTest)
+#include "radio_group_style_test.moc"
