@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -72,6 +73,20 @@ class BoxCloser : public QObject {
     QTest::keyClick(box, seen.size() % 2 ? Qt::Key_Return : Qt::Key_Escape);
   }
   QTimer timer_;
+};
+
+// The reason of the last focus-in event the widget it watches received.
+class FocusInReason : public QObject {
+ public:
+  explicit FocusInReason(QWidget* widget) { widget->installEventFilter(this); }
+
+  Qt::FocusReason last = Qt::NoFocusReason;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) last = static_cast<QFocusEvent*>(event)->reason();
+    return false;
+  }
 };
 
 // The icon as drawn, to hold the pixels made at build time against.
@@ -982,6 +997,7 @@ void WindowTest::activatedAgainSelectsNothing() {
   Focus(Form1->Edit1);
   BoxCloser closer;
   TEdit* edit = box ? Form1->Edit2 : Form1->Edit1;
+  const FocusInReason reason(edit);
   if (box) {
     Prepare(0, "123.456.789-00");
     QTest::mouseClick(Form1->Edit2, Qt::LeftButton, {}, QPoint(2, 5));  // the caret before the "a"
@@ -1002,7 +1018,7 @@ void WindowTest::activatedAgainSelectsNothing() {
     QCOMPARE(exits_, 0);
   }
   QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
-  QCOMPARE(edit->FocusReason(), Qt::ActiveWindowFocusReason);
+  QCOMPARE(reason.last, Qt::ActiveWindowFocusReason);
   QCOMPARE(edit->selectedText(), QString());
   QCOMPARE(edit->text(), box ? QString("abc") : QString("1234"));
   QCOMPARE(edit->cursorPosition(), box ? 0 : 2);

@@ -6,7 +6,6 @@
 #include "platform/widgets/application_title.h"
 #include "platform/widgets/cp1252_qstring.h"
 #include "platform/widgets/display_guard.h"
-#include "platform/widgets/edit_focus.h"
 #include "platform/widgets/error_report.h"
 #include "platform/widgets/font_config.h"
 #include "platform/widgets/forms.h"
@@ -38,7 +37,6 @@ TApplication::TApplication(int& argc, char** argv, const QImage& icon)
   LoadQtTranslations(this);
   title_ = ApplicationTitle();
   if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
-  new EditFocusEvents(this);
   new StalePressFilter(this);
 }
 

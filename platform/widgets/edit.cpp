@@ -13,6 +13,7 @@
 #include "platform/runtime/text.h"
 #include "platform/widgets/cp1252_qstring.h"
 #include "platform/widgets/cp1252_validator.h"
+#include "platform/widgets/edit_focus.h"
 #include "platform/widgets/error_report.h"
 #include "platform/widgets/typed_chars.h"
 
@@ -36,6 +37,7 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
   static ValidatorsForScreenReaders observer;
   [[maybe_unused]] static const bool observing = (QAccessible::installActivationObserver(&observer), true);
   if (QAccessible::isActive()) EnsureValidator();
+  EditFocusEvents::Ensure();
   connect(this, &QLineEdit::textChanged, this, &TEdit::RaiseChange);
 }
 

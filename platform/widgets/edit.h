@@ -20,7 +20,8 @@ using TKeyPressEvent = std::function<void(QObject* Sender, char& Key)>;
 //   OnChange runs after every change of the text, whatever made it, and
 //   before the change that caused it returns; never for an equal text.
 //   OnExit runs when the focus passes to another control of the same window
-//   (raised by EditFocusEvents, edit_focus.h).
+//   (raised by EditFocusEvents, edit_focus.h, which every box makes sure
+//   the running QApplication has).
 // A change by the user that brings characters outside the code page stores
 // "?" in their place, and an end character cuts the text there, before the
 // change event runs. Getting the focus other than by a click in it selects
@@ -50,16 +51,6 @@ class TEdit : public QLineEdit {
   // Takes the keyboard focus, activating the window first.
   void SetFocus();
 
-  // Why the box last got the focus.
-  [[nodiscard]] Qt::FocusReason FocusReason() const { return focus_reason_; }
-
-  // The box's own response to getting the focus for `reason`, once the
-  // focus has settled on it: selects the whole text unless the focus came
-  // by a click, a closing popup or the window's activation. Does nothing
-  // when the box is no longer its window's focus control (a message box
-  // that is open meanwhile does not count). Run by EditFocusEvents.
-  void Enter(Qt::FocusReason reason);
-
   // Gives the box its Windows-1252 validator unless it has one. The box
   // makes it itself before the first event through which text can enter
   // (a key, an input method, a mouse button, a context menu, a drag) and
@@ -75,6 +66,19 @@ class TEdit : public QLineEdit {
   void focusInEvent(QFocusEvent* event) override;
 
  private:
+  // The focus events call the two below, and nothing else does.
+  friend class EditFocusEvents;
+
+  // Why the box last got the focus.
+  [[nodiscard]] Qt::FocusReason FocusReason() const { return focus_reason_; }
+
+  // The box's own response to getting the focus for `reason`, once the
+  // focus has settled on it: selects the whole text unless the focus came
+  // by a click, a closing popup or the window's activation. Does nothing
+  // when the box is no longer its window's focus control (a message box
+  // that is open meanwhile does not count).
+  void Enter(Qt::FocusReason reason);
+
   // Runs OnKeyPress on `key`; false when the character is refused.
   bool Accepts(char& key);
   // Acts on a character the filter let through as the box would on typing.

@@ -21,6 +21,10 @@ void AnnounceFocusUnless(const QWidget* announced) {
 
 }  // namespace
 
+void EditFocusEvents::Ensure() {
+  if (!qApp->findChild<EditFocusEvents*>(QString(), Qt::FindDirectChildrenOnly)) new EditFocusEvents(qApp);
+}
+
 EditFocusEvents::EditFocusEvents(QApplication* application) : QObject(application) {
   connect(application, &QApplication::focusChanged, this, &EditFocusEvents::OnFocusChanged);
 }

@@ -17,11 +17,17 @@ class QWidget;
 //      control the user moved to gets none.
 // After an exit event, screen readers last hear of the control that holds
 // the focus, not of the one the user moved to, when the two differ.
-// Made once, by the application object, which owns it.
+// One per QApplication, which owns it: every TEdit made ensures it exists
+// (Ensure), so that the events work under any QApplication.
 class EditFocusEvents : public QObject {
+  Q_OBJECT
+
  public:
-  explicit EditFocusEvents(QApplication* application);
+  // Makes the running application's EditFocusEvents unless it has one.
+  static void Ensure();
 
  private:
+  explicit EditFocusEvents(QApplication* application);
+
   void OnFocusChanged(QWidget* old, QWidget* now);
 };

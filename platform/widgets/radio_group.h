@@ -15,7 +15,8 @@ class TRadioGroup : public QGroupBox {
  public:
   explicit TRadioGroup(QWidget* parent = nullptr);
 
-  // The selected item, -1 for none.
+  // The selected item, -1 for none. Setting an index outside the items
+  // selects none.
   [[nodiscard]] int ItemIndex() const;
   void SetItemIndex(int index);
 

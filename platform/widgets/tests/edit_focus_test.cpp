@@ -1,7 +1,9 @@
-// What a move of the focus raises on an edit box, under a plain QApplication
-// with EditFocusEvents made on it: the exit event only within the box's
-// window, and no selection when the window becomes active again.
+// What a move of the focus raises on an edit box under a plain QApplication,
+// where nothing but the boxes themselves makes EditFocusEvents: the exit
+// event only within the box's window, and no selection when the window
+// becomes active again.
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -11,7 +13,6 @@
 #include <memory>
 
 #include "platform/widgets/edit.h"
-#include "platform/widgets/edit_focus.h"
 #include "platform/widgets/message_box.h"
 
 namespace {
@@ -24,13 +25,26 @@ enum Way {
   kWindowClosed,    // the window closed
 };
 
+// The reason of the last focus-in event the widget it watches received.
+class FocusInReason : public QObject {
+ public:
+  explicit FocusInReason(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+
+  Qt::FocusReason last = Qt::NoFocusReason;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) last = static_cast<QFocusEvent*>(event)->reason();
+    return false;
+  }
+};
+
 }  // namespace
 
 class EditFocusTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { new EditFocusEvents(qApp); }  // owned by the application
   void init();
   void cleanup();
   void exitOnlyWithinTheWindow_data();
@@ -47,6 +61,7 @@ class EditFocusTest : public QObject {
   std::unique_ptr<QWidget> window_;
   std::unique_ptr<QWidget> another_window_;
   TEdit* edit_ = nullptr;
+  FocusInReason* edit_reason_ = nullptr;
   TEdit* other_ = nullptr;
   int exits_ = 0;
 };
@@ -56,6 +71,7 @@ void EditFocusTest::init() {
   window_ = std::make_unique<QWidget>();
   window_->setGeometry(20, 20, 300, 60);
   edit_ = new TEdit(window_.get());
+  edit_reason_ = new FocusInReason(edit_);
   edit_->setGeometry(10, 10, 120, 22);
   edit_->setText("abc");
   edit_->OnExit = [this](QObject*) { ++exits_; };
@@ -149,7 +165,7 @@ void EditFocusTest::activatedAgainSelectsNothing() {
     QCOMPARE(ExitsWhileABoxIsOpen(), 0);
   }
   QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit_));
-  QCOMPARE(edit_->FocusReason(), Qt::ActiveWindowFocusReason);
+  QCOMPARE(edit_reason_->last, Qt::ActiveWindowFocusReason);
   QCOMPARE(edit_->selectedText(), QString());
   QCOMPARE(edit_->cursorPosition(), 1);
   QCOMPARE(exits_, 0);

@@ -1,5 +1,6 @@
 // The edit box's own contract: what a write of its text stores and raises,
 // and which reasons for getting the focus select its text.
+#include <QApplication>
 #include <QWidget>
 #include <QtTest>
 
@@ -84,14 +85,22 @@ void EditTest::enterSelects_data() {
   QTest::newRow("the window activated again") << int(Qt::ActiveWindowFocusReason) << false;
 }
 
+// The focus moves from another box of the shown window to the box, for the
+// row's reason.
 void EditTest::enterSelects() {
   QFETCH(int, reason);
   QFETCH(bool, selects);
+  auto* from = new TEdit(window_.get());
+  from->move(0, 30);
+  window_->show();
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  from->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(from));
   edit_->setText("abc");
-  edit_->setFocus();  // the window's focus control, though the window is not shown
-  QCOMPARE(window_->focusWidget(), static_cast<QWidget*>(edit_));
   edit_->SetCaret(1);
-  edit_->Enter(static_cast<Qt::FocusReason>(reason));
+  edit_->setFocus(static_cast<Qt::FocusReason>(reason));
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit_));
   QCOMPARE(edit_->selectedText(), selects ? QString("abc") : QString());
   if (!selects) QCOMPARE(edit_->cursorPosition(), 1);
 }
