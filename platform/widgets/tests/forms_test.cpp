@@ -12,7 +12,6 @@
 
 #include "platform/runtime/exceptions.h"
 #include "platform/widgets/edit.h"
-#include "platform/widgets/edit_focus.h"
 #include "platform/widgets/forms.h"
 #include "platform/widgets/radio_group.h"
 
@@ -85,7 +84,6 @@ class FormsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { new EditFocusEvents(qApp); }  // for OnExit; owned by the application
   void controlsAsTheLayoutSays_data();
   void controlsAsTheLayoutSays();
   void windowAsTheLayoutSays();
