@@ -123,20 +123,23 @@ class WindowsProgram:
         copied with Windows's copy shortcut Ctrl+Insert, which types no
         character and so reaches the clipboard whatever the box does with
         typed characters (Ctrl+C reaches the number field as a character)."""
+        self.click(name)
+        self.wait_focus()
+        return self.copy(f"{name}'s text on the clipboard", "End", "shift+Home", "ctrl+Insert", "End")
+
+    def copy(self, what, *keys):
+        """Sends `keys`, which copy something, and returns what they put on
+        the clipboard in the place of a marker put there first. Wine takes
+        the marker into the Windows clipboard when it learns of it, which on
+        a busy machine can come after the copy and undo it: then the
+        clipboard holds the marker still, and the keys are sent again."""
         marker = "nothing copied"
         self.desktop.set_clipboard(marker)
         poll("the clipboard to hold the marker", lambda: self.desktop.clipboard() == marker)
-        self.click(name)
-        self.wait_focus()
-        # Wine takes the marker into the Windows clipboard when it learns of
-        # it, which on a busy machine can come after the copy and undo it:
-        # then the clipboard holds the marker still, and the copy is made
-        # again.
         for attempt in range(4):
-            self.desktop.keys("End", "shift+Home", "ctrl+Insert", "End")
+            self.desktop.keys(*keys)
             try:
-                return poll(f"{name}'s text on the clipboard", lambda: self.copied(marker),
-                            timeout=5)
+                return poll(what, lambda: self.copied(marker), timeout=5)
             except Failure:
                 if attempt == 3:
                     raise
@@ -158,12 +161,8 @@ class WindowsProgram:
         """The open message box: its caption and text, read from the title
         bar and from the text its Ctrl+C copies."""
         box = poll("a message box", lambda: (self.desktop.windows_named(TITLE) or [None])[0])
-        marker = "no box text"
-        self.desktop.set_clipboard(marker)
-        poll("the clipboard to hold the marker", lambda: self.desktop.clipboard() == marker)
         self.desktop.xdotool("windowactivate", "--sync", box)
-        self.desktop.keys("ctrl+c")
-        copied = poll("the box's text on the clipboard", lambda: self.copied(marker))
+        copied = self.copy("the box's text on the clipboard", "ctrl+c")
         # Rules of dashes around the caption, the text and the buttons'
         # captions, each followed by three blanks.
         parts = [p for p in copied.replace("\r\n", "\n").split("\n") if not set(p) <= {"-"}]
