@@ -59,7 +59,7 @@ finish() {
 }
 [ -f "$prefix/.complete" ] && finish
 
-echo "Building Qt and GoogleTest for Windows into $prefix (once; about 4 minutes at 13 cores, 17 at 2)" >&2
+echo "Building Qt and GoogleTest for Windows into $prefix (once; about 4 minutes at 13 cores, 17 to 22 at 2)" >&2
 work=$(mktemp -d "${TMPDIR:-/tmp}/cpfcnpj-windows-deps.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
