@@ -26,6 +26,7 @@
 #include "platform/runtime/exceptions.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/cp1252_qstring.h"
+#include "platform/widgets/tests/focus_in_reason.h"
 
 namespace {
 
@@ -73,20 +74,6 @@ class BoxCloser : public QObject {
     QTest::keyClick(box, seen.size() % 2 ? Qt::Key_Return : Qt::Key_Escape);
   }
   QTimer timer_;
-};
-
-// The reason of the last focus-in event the widget it watches received.
-class FocusInReason : public QObject {
- public:
-  explicit FocusInReason(QWidget* widget) { widget->installEventFilter(this); }
-
-  Qt::FocusReason last = Qt::NoFocusReason;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn) last = static_cast<QFocusEvent*>(event)->reason();
-    return false;
-  }
 };
 
 // The icon as drawn, to hold the pixels made at build time against.

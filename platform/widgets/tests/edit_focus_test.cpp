@@ -14,6 +14,7 @@
 
 #include "platform/widgets/edit.h"
 #include "platform/widgets/message_box.h"
+#include "platform/widgets/tests/focus_in_reason.h"
 
 namespace {
 
@@ -23,20 +24,6 @@ enum Way {
   kAnotherWindow,   // another window of the application activated
   kMessageBox,      // a modal message box opened from the window
   kWindowClosed,    // the window closed
-};
-
-// The reason of the last focus-in event the widget it watches received.
-class FocusInReason : public QObject {
- public:
-  explicit FocusInReason(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
-
-  Qt::FocusReason last = Qt::NoFocusReason;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn) last = static_cast<QFocusEvent*>(event)->reason();
-    return false;
-  }
 };
 
 }  // namespace
@@ -71,7 +58,7 @@ void EditFocusTest::init() {
   window_ = std::make_unique<QWidget>();
   window_->setGeometry(20, 20, 300, 60);
   edit_ = new TEdit(window_.get());
-  edit_reason_ = new FocusInReason(edit_);
+  edit_reason_ = new FocusInReason(edit_, edit_);
   edit_->setGeometry(10, 10, 120, 22);
   edit_->setText("abc");
   edit_->OnExit = [this](QObject*) { ++exits_; };
