@@ -1,6 +1,5 @@
 #include "platform/widgets/edit.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -17,55 +16,12 @@
 #include "platform/widgets/error_report.h"
 #include "platform/widgets/typed_chars.h"
 
-namespace {
-
-// A screen reader can set an edit box's text through its accessible
-// interface, which Qt's validator then checks: while one is running
-// (accessibility active), every box has its validator.
-class ValidatorsForScreenReaders : public QAccessible::ActivationObserver {
- public:
-  void accessibilityActiveChanged(bool active) override {
-    if (!active) return;
-    for (QWidget* widget : QApplication::allWidgets())
-      if (auto* edit = qobject_cast<TEdit*>(widget)) edit->EnsureValidator();
-  }
-};
-
-}  // namespace
-
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
-  static ValidatorsForScreenReaders observer;
-  [[maybe_unused]] static const bool observing = (QAccessible::installActivationObserver(&observer), true);
-  if (QAccessible::isActive()) EnsureValidator();
+  // Every way text comes in (typing, an input method, a paste, a drop, a
+  // screen reader's write) passes the validator; SetText and setText do not.
+  setValidator(new Cp1252Validator(this));
   EditFocusEvents::Ensure();
   connect(this, &QLineEdit::textChanged, this, &TEdit::RaiseChange);
-}
-
-void TEdit::EnsureValidator() {
-  if (!validator()) setValidator(new Cp1252Validator(this));
-}
-
-// The validator waits for the first event that can bring text in, not
-// the focus alone: Qt's validator code is then paged in only for a box
-// that is edited, where the box that has the focus at start would have it
-// made at every start.
-bool TEdit::event(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
-    case QEvent::InputMethod:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::ContextMenu:
-    case QEvent::DragEnter:
-    case QEvent::Drop:
-      EnsureValidator();
-      break;
-    default:
-      break;
-  }
-  return QLineEdit::event(event);
 }
 
 std::string TEdit::Text() const { return ToCp1252(text()); }

@@ -51,16 +51,7 @@ class TEdit : public QLineEdit {
   // Takes the keyboard focus, activating the window first.
   void SetFocus();
 
-  // Gives the box its Windows-1252 validator unless it has one. The box
-  // makes it itself before the first event through which text can enter
-  // (a key, an input method, a mouse button, a context menu, a drag) and
-  // while a screen reader runs (accessibility active). Code that calls
-  // QLineEdit's own paste() or insert() before any such event calls this
-  // first; setText and SetText do not validate and need no call.
-  void EnsureValidator();
-
  protected:
-  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;

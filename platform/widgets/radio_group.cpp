@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "platform/widgets/style_images.h"
 
 namespace {
 
@@ -52,14 +51,6 @@ TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(8, 2, 8, 2);
   grid->setSpacing(0);
-}
-
-// The first time a group is drawn, the style's images are read ahead
-// (style_images.h): after the window is shown, where the style would load
-// them itself.
-void TRadioGroup::paintEvent(QPaintEvent* event) {
-  [[maybe_unused]] static const bool preloaded = (PreloadStyleImages(), true);
-  QGroupBox::paintEvent(event);
 }
 
 int TRadioGroup::ItemIndex() const {

@@ -31,9 +31,6 @@ class TRadioGroup : public QGroupBox {
   // selected). Runs whenever the selection changes or an item gets the focus.
   void UpdateTabStops();
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
  private:
   void Arrange();
 

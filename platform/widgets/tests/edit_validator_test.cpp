@@ -1,8 +1,8 @@
-// The edit box's Windows-1252 validator: made only when text can first come
-// in, and in place on every way text comes in without the box ever having
-// had the focus.
+// The edit box's Windows-1252 validator: in place on every way text comes
+// in, from the box's first moment and without it ever having had the focus.
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QMimeData>
 #include <QValidator>
 #include <QWidget>
@@ -18,9 +18,8 @@ class EditValidatorTest : public QObject {
  private slots:
   void init();
   void cleanup() { window_.reset(); }
-  void shownBoxHasNoValidatorYet();
-  void firstInputEventMakesIt_data();
-  void firstInputEventMakesIt();
+  void everyWayInIsHeldToTheCodePage_data();
+  void everyWayInIsHeldToTheCodePage();
   void screenReaderTextIsHeldToTheCodePage();
   void dropOnABoxNeverFocusedIsHeldToTheCodePage();
 
@@ -41,54 +40,39 @@ void EditValidatorTest::init() {
   other_ = new TEdit(window_.get());
   other_->setGeometry(150, 10, 120, 22);
   window_->show();
-  edit_->setFocus();  // the focus alone makes no validator
+  edit_->setFocus();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   QTRY_COMPARE(QApplication::focusWidget(), edit_);
   other_->setFocus();
   QTRY_COMPARE(QApplication::focusWidget(), other_);
 }
 
-void EditValidatorTest::shownBoxHasNoValidatorYet() {
-  QVERIFY(!edit_->validator());
-  edit_->SetText("abc");  // the program's own writes need none
-  QCOMPARE(edit_->text(), QString("abc"));
-  QVERIFY(!edit_->validator());
-}
-
-void EditValidatorTest::firstInputEventMakesIt_data() {
+// A box never focused and sent no event before: its first input is held.
+void EditValidatorTest::everyWayInIsHeldToTheCodePage_data() {
   QTest::addColumn<int>("way");
-  QTest::newRow("key") << 1;
-  QTest::newRow("mouse press") << 2;
-  QTest::newRow("input method") << 3;
-  QTest::newRow("drag enter") << 4;
-  QTest::newRow("a screen reader starts") << 5;
+  QTest::newRow("insert") << 1;
+  QTest::newRow("paste") << 2;
+  QTest::newRow("input method commit") << 3;
 }
 
-void EditValidatorTest::firstInputEventMakesIt() {
+void EditValidatorTest::everyWayInIsHeldToTheCodePage() {
   QFETCH(int, way);
-  QVERIFY(!edit_->validator());
-  QMimeData mime;
-  mime.setText("x");
+  const QString text = QString::fromUtf8("a\xF0\x9F\x98\x80\xC3\xA9");
   switch (way) {
-    case 1: QTest::keyClick(edit_, Qt::Key_Left); break;
-    case 2: QTest::mousePress(edit_, Qt::LeftButton); break;
+    case 1: edit_->insert(text); break;
+    case 2:
+      QApplication::clipboard()->setText(text);
+      edit_->paste();
+      break;
     case 3: {
       QInputMethodEvent event;
+      event.setCommitString(text);
       QApplication::sendEvent(edit_, &event);
       break;
     }
-    case 4: {
-      QDragEnterEvent event(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(edit_, &event);
-      break;
-    }
-    case 5: QAccessible::setActive(true); break;  // a screen reader starts
   }
-  QVERIFY(edit_->validator());
-  QString text = QString::fromUtf8("a\xF0\x9F\x98\x80");
-  int pos = 0;
-  edit_->validator()->validate(text, pos);
-  QCOMPARE(text, QString("a?"));
+  QCOMPARE(edit_->text(), QString::fromUtf8("a?\xC3\xA9"));
+  QCOMPARE(QApplication::focusWidget(), other_);
 }
 
 void EditValidatorTest::screenReaderTextIsHeldToTheCodePage() {

@@ -2,13 +2,10 @@
 // row after row, so that the program shows it from ready pixels instead of
 // decoding an image file at every start.
 //
-// Usage: image_data IMAGE NAME OUTPUT. IMAGE is a file, or a resource of
-// Qt's widget library (":/qt-project.org/..."), read by the decoder its
-// suffix names. Writes NAME (the pixels), NAME_width, NAME_height, and
-// NAME_source_size and NAME_source_time, the size in bytes and the time of
-// last change (seconds since 1970, UTC) of IMAGE as Qt reports them, by
-// which the program can tell that a resource is still the one read here.
-// Exits 1 with a message when IMAGE cannot be read or OUTPUT written.
+// Usage: image_data IMAGE NAME OUTPUT. IMAGE is an image file, read by the
+// decoder its suffix names. Writes NAME (the pixels), NAME_width and
+// NAME_height. Exits 1 with a message when IMAGE cannot be read or OUTPUT
+// written.
 //
 // Usage: image_data IMAGE --ico OUTPUT. Writes IMAGE, 32 x 32, as a Windows
 // icon file: 16 colours of the standard Windows palette (4 bits a pixel)
@@ -17,13 +14,11 @@
 // or a pixel neither opaque nor transparent.
 #include <QByteArray>
 #include <QDataStream>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTextStream>
-#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -95,11 +90,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: image_data IMAGE NAME OUTPUT\n       image_data IMAGE --ico OUTPUT\n");
     return 2;
   }
-  // Qt's widget library registers its resources as it is loaded; this use
-  // keeps the link from dropping it.
-  const void* volatile widgets = &QWidget::staticMetaObject;
-  (void)widgets;
-
   const QString input = QString::fromLocal8Bit(argv[1]);
   const QString name = QString::fromLatin1(argv[2]);
   const QFileInfo source(input);
@@ -129,9 +119,6 @@ int main(int argc, char** argv) {
       << "#pragma once\n\n#include <cstdint>\n\n"
       << "inline constexpr int " << name << "_width = " << image.width() << ";\n"
       << "inline constexpr int " << name << "_height = " << image.height() << ";\n"
-      << "inline constexpr std::int64_t " << name << "_source_size = " << source.size() << ";\n"
-      << "inline constexpr std::int64_t " << name << "_source_time = "
-      << source.lastModified().toSecsSinceEpoch() << ";\n"
       << "alignas(4) inline constexpr std::uint32_t " << name << "[] = {";
   for (int y = 0; y < image.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
