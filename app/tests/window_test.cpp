@@ -1,3 +1,4 @@
+#include <QAbstractScrollArea>
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QFontDatabase>
@@ -231,6 +232,9 @@ void WindowTest::startState() {
                                                   ? QString("MS Sans Serif")
                                                   : QApplication::font().family());
   QTRY_COMPARE(QApplication::focusWidget(), Form1->Edit2);
+  // A window as large as its controls makes no scroll bar, and no scroll area.
+  QVERIFY(Form1->findChildren<QScrollBar*>().isEmpty());
+  QVERIFY(Form1->findChildren<QAbstractScrollArea*>().isEmpty());
   QCOMPARE(Application->Title(), QString("window_tests"));  // the first character keeps its case
 }
 
