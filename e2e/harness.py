@@ -406,15 +406,12 @@ def wait_exit(process, timeout=None):
     return process.returncode
 
 
-def close_window(env, process, window, stderr, timeout=None):
+def close_window(env, process, window, stderr, by_title=False, timeout=None):
     """Closes `window` as its title bar's close button does (through the
     window manager) and fails unless `process` then ends with status 0 and
     what stderr() returns holds no sanitizer report. `window` is an X window
-    id, or a title (starting with no "0x")."""
-    if window.startswith("0x"):
-        run("wmctrl", "-i", "-c", window, env=env)
-    else:
-        run("wmctrl", "-c", window, env=env)
+    id, or with by_title the window's title."""
+    run("wmctrl", *(("-c",) if by_title else ("-i", "-c")), str(window), env=env)
     status = wait_exit(process, timeout)
     check_stderr(stderr())
     expect("the exit status", status, 0)

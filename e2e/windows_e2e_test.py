@@ -139,7 +139,7 @@ class WindowsProgram:
         def messages():
             self.messages.seek(0)
             return self.messages.read()
-        close_window(self.desktop.env, self.process, CAPTION, messages)
+        close_window(self.desktop.env, self.process, CAPTION, messages, by_title=True)
 
     def close_box(self, text, how):
         expect("the box (caption, text, buttons)", self.box(), [TITLE, text, "OK"])
