@@ -321,18 +321,16 @@ class Storm:
     def offer(self, selection, path, target):
         """Has xclip serve the file on the selection until someone else takes it.
 
-        The session's own window takes the selection first: its owner before
-        lets go of it, and xclip's taking it shows as a change from a window
-        that cannot come back (xclip's window can have the id of an xclip
-        gone by then). The program can still take the selection back between
-        the two, from a focus the window manager gives it late (an edit box
-        selects its text when the focus comes back from a box): xclip then
-        ends, and is started again."""
+        The program can take the selection back before the paste, from a
+        focus the window manager gives it late (an edit box selects its text
+        when the focus comes back from a box): xclip then ends, and is
+        started again. The wait for xclip's taking it ends at once when it
+        ends, where it used to be tried until the limit."""
         for _ in range(OFFERS):
             # Once the program has handled the keys sent so far it selects
             # no text of its own for them after xclip took the selection.
             self.ping()
-            mine = self.x.take_selection(selection)
+            before = self.x.selection_owner(selection)
             # -quiet keeps it in the foreground, so that it is ours to stop;
             # it then writes a line per request, which goes nowhere.
             xclip = self.desktop.processes.start(
@@ -342,7 +340,7 @@ class Storm:
             def owned():
                 if xclip.poll() is not None:
                     return "ended"
-                return self.x.selection_owner(selection) not in (mine, X.NONE) and "owned"
+                return self.x.selection_owner(selection) not in (before, X.NONE) and "owned"
             if poll(f"xclip to own {selection}", owned) == "owned":
                 return
             self.offers_lost += 1

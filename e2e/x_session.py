@@ -96,15 +96,6 @@ class XSession:
     def selection_owner(self, selection):
         return self.d.get_selection_owner(self.atoms[selection.upper()])
 
-    def take_selection(self, selection):
-        """Makes a window of this session's the owner of `selection`, so that
-        its owner before lets go of it (an xclip ends), and a new owner is
-        told from this one for certain: a window of a new client can have the
-        id of one whose client is gone."""
-        self.probe.set_selection_owner(self.atoms[selection.upper()], X.CurrentTime)
-        self.d.sync()
-        return self.probe.id
-
     # the window manager's ping
 
     def ping(self):
