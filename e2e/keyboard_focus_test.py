@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The keyboard and the focus of the real cpfcnpj in sequences a person may try.
 
-Under its own Xvfb, openbox and accessibility bus (from e2e_test.py): Alt
+Under its own Xvfb, openbox and accessibility bus (harness.py): Alt
 combinations and other keys that type no character, the Brazilian ABNT2
 layout, characters outside the code page typed and pasted, clicks whose press
 ends while a message box is open (left, right and middle button), the focus
@@ -12,18 +12,24 @@ Usage: dbus-run-session -- /usr/bin/python3 keyboard_focus_test.py --program PAT
 
 import subprocess
 import sys
-import time
 
 import pyatspi
 
-from e2e_test import (GENERAL, Failure, Program, expect, extents, find_all, has_state, poll, pump,
-                      run, run_desktop_scenes, text_of)
+from harness import (GENERAL, Failure, Program, expect, extents, find_all, has_state, poll, pump,
+                     run, run_desktop_scenes, text_of)
+from x_session import PING_LIMIT, XSession
 
-SETTLE = 0.3  # seconds for a key that should change nothing to have been handled
 
-
-def settle():
-    time.sleep(SETTLE)
+def settle(program):
+    """Waits until the program has handled every key and click sent so far,
+    which should change nothing: it answers the window manager's ping sent
+    after them only then (XSession.sync)."""
+    x = XSession(program.desktop.env["DISPLAY"], program.process.pid, int(program.window_id(), 16))
+    try:
+        if None in x.sync():
+            raise Failure(f"the window did not answer a ping within {PING_LIMIT} s")
+    finally:
+        x.d.close()
     pump()
 
 
@@ -39,17 +45,6 @@ def selection_of(accessible):
         return ""
     start, end = text.getSelection(0)
     return text.getText(start, end)
-
-
-def set_selection(desktop, which, text):
-    """Makes xclip the owner of the X selection `which` with `text`."""
-    subprocess.run(["xclip", "-selection", which, "-i"], input=text.encode("utf-8"),
-                   env=desktop.env, check=True)
-
-
-def close(desktop, program):
-    run("wmctrl", "-i", "-c", program.window_id(), env=desktop.env)
-    expect("the exit status", program.wait_exit(), 0)
 
 
 def type_into(desktop, program, control, keys, text):
@@ -70,33 +65,35 @@ def walk(desktop, program, steps):
         expect(f"message boxes after {key}", program.boxes(), [])
 
 
-def keys_without_a_character(desktop, path, log):
+def keys_without_a_character(desktop, log):
+    path = desktop.program_path
     log("Alt combinations and other keys that type no character")
     program = Program(desktop, path)
     combos = ["alt+a", "alt+shift+a", "alt+period", "alt+1", "alt+slash", "alt+shift+8",
               "ctrl+alt+c", "alt+KP_5", "ctrl+1", "ctrl+shift+2", "alt+0", "alt+minus"]  # alt+space: the window menu
     type_into(desktop, program, program.edit2, ["x"], "x")
     desktop.keys(*combos)
-    settle()
+    settle(program)
     program.wait_text(program.edit2, "x", caret=1)
     desktop.click(program.fisica)
-    poll("FISICA checked", lambda: has_state(program.fisica, pyatspi.STATE_CHECKED))
+    program.wait_checked(program.fisica)
     type_into(desktop, program, program.edit1, ["1", "2"], "12")
     desktop.keys(*combos)
-    settle()
+    settle(program)
     program.wait_text(program.edit1, "12", caret=2)
     expect("message boxes", program.boxes(), [])
     desktop.shot("kf-01-alt-keys")
-    close(desktop, program)
+    program.close()
 
 
-def brazilian_keyboard(desktop, path, log):
+def brazilian_keyboard(desktop, log):
+    path = desktop.program_path
     log("the Brazilian ABNT2 layout: digits, keypad, AltGr, dead keys, cedilla")
     run("setxkbmap", "-layout", "br", "-variant", "abnt2", env=desktop.env)
     try:
         program = Program(desktop, path)
         desktop.click(program.fisica)
-        poll("FISICA checked", lambda: has_state(program.fisica, pyatspi.STATE_CHECKED))
+        program.wait_checked(program.fisica)
         desktop.click(program.edit1)
         program.wait_focus(program.edit1)
         # AltGr+Q is "/" and AltGr+W "?" on this layout: refused like any
@@ -114,12 +111,13 @@ def brazilian_keyboard(desktop, path, log):
         desktop.keys("ccedilla", "dead_acute", "a", "ISO_Level3_Shift+q", "shift+3")
         program.wait_text(program.edit2, "çá/#")
         desktop.shot("kf-02-abnt2")
-        close(desktop, program)
+        program.close()
     finally:
         run("setxkbmap", "-layout", "us", env=desktop.env)
 
 
-def outside_the_code_page(desktop, path, log):
+def outside_the_code_page(desktop, log):
+    path = desktop.program_path
     log("characters outside the code page: typed and pasted as '?'")
     # A key of its own for a Cyrillic letter, in the keymap the program
     # reads at start (xdotool's remapping on the fly races with the
@@ -135,23 +133,24 @@ def outside_the_code_page(desktop, path, log):
     # An emoji pasted between "x" and "y": the caret stays after the "?".
     desktop.keys("ctrl+a", "x", "y", "Left")
     program.wait_text(program.edit2, "xy", caret=1)
-    set_selection(desktop, "clipboard", "\U0001F600")
+    desktop.set_selection("clipboard", "\U0001F600")
     desktop.keys("ctrl+v")
     program.wait_text(program.edit2, "x?y", caret=2)
-    set_selection(desktop, "clipboard", "a\U0001F600b\u0301")
+    desktop.set_selection("clipboard", "a\U0001F600b\u0301")
     desktop.keys("ctrl+v")
     program.wait_text(program.edit2, "x?a?b?y", caret=6)
 
     desktop.click(program.fisica)
-    poll("FISICA checked", lambda: has_state(program.fisica, pyatspi.STATE_CHECKED))
+    program.wait_checked(program.fisica)
     type_into(desktop, program, program.edit1, ["1"], "1")
     desktop.keys("Cyrillic_zhe", "shift+Cyrillic_zhe", "2")
     program.wait_text(program.edit1, "12", caret=2)
     desktop.shot("kf-03-outside-the-code-page")
-    close(desktop, program)
+    program.close()
 
 
-def dropped_clicks_leave_no_tab_stop(desktop, path, log):
+def dropped_clicks_leave_no_tab_stop(desktop, log):
+    path = desktop.program_path
     log("a click on a radio item that opened a box leaves no tab stop behind")
     program = Program(desktop, path)
     # No kind: the item clicked is not selected, and Tab never reaches it.
@@ -174,7 +173,7 @@ def dropped_clicks_leave_no_tab_stop(desktop, path, log):
     desktop.keys("BackSpace")
     program.wait_text(program.edit1, "")
     desktop.click(program.fisica)
-    poll("FISICA checked", lambda: has_state(program.fisica, pyatspi.STATE_CHECKED))
+    program.wait_checked(program.fisica)
     type_into(desktop, program, program.edit1, ["1"], "1")
     desktop.click(program.juridica)
     program.box()
@@ -186,13 +185,14 @@ def dropped_clicks_leave_no_tab_stop(desktop, path, log):
                             ("shift+Tab", program.edit2), ("shift+Tab", program.fisica),
                             ("shift+Tab", program.edit1), ("Tab", program.fisica)])
     desktop.shot("kf-04-tab-stops")
-    close(desktop, program)
+    program.close()
 
 
-def presses_that_end_during_a_box(desktop, path, log):
+def presses_that_end_during_a_box(desktop, log):
+    path = desktop.program_path
     log("right and middle presses that end while a box is open do nothing afterwards")
     program = Program(desktop, path)
-    set_selection(desktop, "primary", "pasted")
+    desktop.set_selection("primary", "pasted")
     for button in (3, 2):
         type_into(desktop, program, program.edit1, ["1"], "1")
         windows = program.visible_windows()
@@ -202,7 +202,7 @@ def presses_that_end_during_a_box(desktop, path, log):
         desktop.keys("Return")
         program.wait_no_box()
         program.wait_focus(program.edit1)
-        settle()
+        settle(program)
         expect(f"windows after button {button}", program.visible_windows() - windows, set())
         expect(f"Edit2 after button {button}", text_of(program.edit2), "")
         program.wait_focus(program.edit1)
@@ -210,15 +210,16 @@ def presses_that_end_during_a_box(desktop, path, log):
     desktop.click(program.edit2, button=2)
     program.wait_text(program.edit2, "pasted")
     desktop.shot("kf-05-presses")
-    close(desktop, program)
+    program.close()
 
 
-def focus_taken_back_gives_no_enter(desktop, path, log):
+def focus_taken_back_gives_no_enter(desktop, log):
+    path = desktop.program_path
     log("the control moved to gets no enter response when the focus is taken back")
     program = Program(desktop, path)
     type_into(desktop, program, program.edit2, ["a", "b", "c"], "abc")
     desktop.click(program.fisica)
-    poll("FISICA checked", lambda: has_state(program.fisica, pyatspi.STATE_CHECKED))
+    program.wait_checked(program.fisica)
     # The general message: Edit2 shows no selection while the box is up, and
     # the focus comes back to Edit1.
     type_into(desktop, program, program.edit1, ["1", "2", "3", "4"], "123.4")
@@ -241,32 +242,27 @@ def focus_taken_back_gives_no_enter(desktop, path, log):
     program.wait_no_box()
     program.wait_focus(program.edit2)
     poll("Edit2's text selected", lambda: selection_of(program.edit2) == "abc")
-    close(desktop, program)
-
-
-def client_size(desktop, program):
-    info = run("xwininfo", "-id", program.window_id(), env=desktop.env)
-    values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-    return int(values["Width"]), int(values["Height"])
+    program.close()
 
 
 def wait_client_size(desktop, program, want, slack=0):
     def near():
-        got = client_size(desktop, program)
+        got = program.client_size()
         return all(abs(g - w) <= slack for g, w in zip(got, want))
     try:
         poll(f"the client area {want[0]} x {want[1]}", near)
     except Failure:
-        raise Failure(f"the client area is {client_size(desktop, program)}, not {want}") from None
+        raise Failure(f"the client area is {program.client_size()}, not {want}") from None
 
 
-def scaled_window(desktop, path, log):
+def scaled_window(desktop, log):
+    path = desktop.program_path
     log("a denser screen: the whole window scaled, the client area exactly")
     program = Program(desktop, path)
     poll("the outer geometry 192, 114, 375 x 123",
          lambda: program.outer_geometry() == (192, 114, 375, 123))
-    width, height = client_size(desktop, program)
-    close(desktop, program)
+    width, height = program.client_size()
+    program.close()
     for what, setting, factor in (("QT_SCALE_FACTOR=2", ("env", "QT_SCALE_FACTOR", "2"), 2),
                                   ("Xft.dpi 192", ("xrdb", "Xft.dpi: 192"), 2),
                                   ("Xft.dpi 144", ("xrdb", "Xft.dpi: 144"), 1.5)):
@@ -283,7 +279,7 @@ def scaled_window(desktop, path, log):
                              slack=0 if factor == int(factor) else 1)
             program.wait_focus(program.edit2)
             desktop.shot("kf-07-scaled-" + what.replace(" ", "-").replace("=", "-"))
-            close(desktop, program)
+            program.close()
         finally:
             if setting[0] == "env":
                 desktop.env.pop(setting[1])
@@ -292,22 +288,17 @@ def scaled_window(desktop, path, log):
                 subprocess.run(["xrdb", "-load", "/dev/null"], env=desktop.env)
 
 
-def client_origin(desktop, program):
-    info = run("xwininfo", "-id", program.window_id(), env=desktop.env)
-    values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-    return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
-
-
 def shown_scroll_bars(program):
     return [bar for bar in find_all(program.frame, lambda a: a.getRole() == pyatspi.ROLE_SCROLL_BAR)
             if has_state(bar, pyatspi.STATE_SHOWING)]
 
 
-def small_window_scrolls(desktop, path, log):
+def small_window_scrolls(desktop, log):
+    path = desktop.program_path
     log("a window made smaller than its controls: scroll bars, Tab and the wheel scroll")
     program = Program(desktop, path)
     program.wait_focus(program.edit2)
-    width, height = client_size(desktop, program)
+    width, height = program.client_size()
     expect("scroll bars at the layout's size", len(shown_scroll_bars(program)), 0)
     wid = program.window_id()
     desktop.xdotool("windowsize", wid, "200", "60")
@@ -316,7 +307,7 @@ def small_window_scrolls(desktop, path, log):
 
     def edit1_in_client():
         x, y, w, h = extents(program.edit1)
-        ox, oy = client_origin(desktop, program)
+        ox, oy = program.client_origin()
         return x - ox, y - oy, w, h
 
     expect("Edit1 before scrolling", edit1_in_client(), (16, 64, 177, 21))
@@ -324,7 +315,7 @@ def small_window_scrolls(desktop, path, log):
     program.wait_focus(program.edit1)
     # The view ends where the horizontal bar starts.
     bar_top = min(extents(bar)[1] for bar in shown_scroll_bars(program)
-                  if extents(bar)[2] > extents(bar)[3]) - client_origin(desktop, program)[1]
+                  if extents(bar)[2] > extents(bar)[3]) - program.client_origin()[1]
     try:
         poll("Edit1 scrolled into view", lambda: 0 <= edit1_in_client()[1]
              and edit1_in_client()[1] + 21 <= bar_top)
@@ -342,11 +333,11 @@ def small_window_scrolls(desktop, path, log):
     wait_client_size(desktop, program, (width, height))
     poll("no scroll bars once grown back", lambda: not shown_scroll_bars(program))
     poll("Edit1 back at its place", lambda: edit1_in_client() == (16, 64, 177, 21))
-    close(desktop, program)
+    program.close()
 
 
 def main():
-    return run_desktop_scenes("keyboard_focus", "kf-failure", (
+    return run_desktop_scenes("keyboard_focus", (
         keys_without_a_character, brazilian_keyboard, outside_the_code_page,
         dropped_clicks_leave_no_tab_stop, presses_that_end_during_a_box,
         focus_taken_back_gives_no_enter, scaled_window, small_window_scrolls))

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A seeded storm of real X input against cpfcnpj.
 
-Starts the same desktop as e2e_test.py (Xvfb on a display it picks itself,
+Starts the same desktop as the other scripts (harness.py: Xvfb on a display it picks itself,
 openbox, the accessibility bus) and the program, then sends --count random
 key events through XTEST: digits, letters, Ctrl and Alt combinations, Tab,
 Return, Escape and the editing keys. Between them it clicks the edit boxes
@@ -21,9 +21,9 @@ Usage: dbus-run-session -- /usr/bin/python3 storm.py --program PATH --seed N --c
 """
 
 import argparse
+import contextlib
 import os
 import random
-import select
 import statistics
 import subprocess
 import sys
@@ -31,19 +31,16 @@ import tempfile
 import threading
 import time
 
-from Xlib import X, XK, display as xdisplay, error as xerror
-from Xlib.protocol import event as xevent
+from Xlib import X
 
-sys.dont_write_bytecode = True   # importing e2e_test leaves no __pycache__ in the sources
-from e2e_test import (SANITIZER_REPORT, Desktop, Failure, Program, extents, poll,  # noqa: E402
-                      run, run_test)
+from harness import (SANITIZER_REPORT, TIMEOUT, Desktop, Failure, Program, close_window, extents,
+                     poll, run_scenes)
+from x_session import PING_LIMIT, XSession
 
-PING_LIMIT = 5.0         # seconds the window may take to answer a ping
 PING_EVERY = 16          # keys between two pings
-BOX_PATIENCE = 25        # steps a box or menu may stay open before Return/Escape
-BOX_PATIENCE_S = 1.0     # ... and seconds
 SETTLE_LIMIT = 10.0      # seconds Return/Escape get to close every box and menu
-OWNER_LIMIT = 5.0        # seconds xclip gets to own a selection
+FOCUS_BACK = 1.0         # seconds the window manager gets to move the focus on its own
+OFFERS = 4               # times xclip is started for one paste before the storm fails
 
 
 # Keys the window manager takes for itself (openbox's default bindings), or
@@ -199,201 +196,6 @@ class ErrorStream(threading.Thread):
         return b"\n".join(bytes(self.kept).splitlines()[-count:]).decode(errors="replace")
 
 
-class XSession:
-    """A second client of the X server: sends XTEST input, pings the window
-    and watches which windows of the program are open."""
-
-    MODIFIERS = {"ctrl": "Control_L", "shift": "Shift_L", "alt": "Alt_L"}
-
-    def __init__(self, name, pid, main):
-        self.d = xdisplay.Display(name)
-        self.d.set_error_handler(lambda *_: None)   # windows vanish under queries
-        if not self.d.query_extension("XTEST"):
-            raise Failure("the X server has no XTEST")
-        self.root = self.d.screen().root
-        # Qt sends its answer to a ping to the root window for StructureNotify.
-        self.root.change_attributes(event_mask=X.StructureNotifyMask | X.SubstructureNotifyMask
-                                    | X.PropertyChangeMask)
-        self.atoms = {name: self.d.intern_atom(name) for name in (
-            "WM_PROTOCOLS", "_NET_WM_PING", "_NET_WM_PID", "_NET_CLIENT_LIST",
-            "_NET_ACTIVE_WINDOW", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS",
-            "CLIPBOARD", "PRIMARY")}
-        # A window of our own, never mapped, that the window manager is asked
-        # to give frame extents to: see wm_sync().
-        self.probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent,
-                                             event_mask=X.PropertyChangeMask)
-        self.synced = False
-        self.pid = pid
-        self.main = main
-        self.pongs = set()
-        self.stamp = 0x5000_0000
-        self.pids = {}             # window -> _NET_WM_PID, or None
-        self.clients_dirty = True
-        self.boxes = {}            # open message boxes -> (step, time) first seen
-        self.popups = {}           # open menus -> (step, time) first seen
-        self.boxes_seen = 0
-        self.popups_seen = 0
-        self.step = 0
-
-    # input
-
-    def keycode(self, name):
-        code = self.d.keysym_to_keycode(XK.string_to_keysym(name))
-        if not code:
-            raise Failure(f"no key for {name!r} on this X server")
-        return code
-
-    def key(self, combo):
-        *mods, name = combo.split("+")
-        codes = [self.keycode(self.MODIFIERS[m]) for m in mods] + [self.keycode(name)]
-        for code in codes:
-            self.d.xtest_fake_input(X.KeyPress, code)
-        for code in reversed(codes):
-            self.d.xtest_fake_input(X.KeyRelease, code)
-        self.d.sync()
-
-    def click(self, x, y, button=1, times=1):
-        self.d.xtest_fake_input(X.MotionNotify, x=x, y=y)
-        for _ in range(times):
-            self.d.xtest_fake_input(X.ButtonPress, button)
-            self.d.xtest_fake_input(X.ButtonRelease, button)
-        self.d.sync()
-
-    def client_rect(self):
-        at = self.root.translate_coords(self.d.create_resource_object("window", self.main), 0, 0)
-        geometry = self.d.create_resource_object("window", self.main).get_geometry()
-        return at.x, at.y, geometry.width, geometry.height
-
-    def activate(self, wid):
-        message = xevent.ClientMessage(
-            window=self.d.create_resource_object("window", wid),
-            client_type=self.atoms["_NET_ACTIVE_WINDOW"], data=(32, [2, X.CurrentTime, 0, 0, 0]))
-        self.root.send_event(message, event_mask=X.SubstructureRedirectMask
-                             | X.SubstructureNotifyMask)
-        self.d.sync()
-
-    def active(self):
-        value = self.root.get_full_property(self.atoms["_NET_ACTIVE_WINDOW"], X.AnyPropertyType)
-        return value.value[0] if value and len(value.value) else 0
-
-    def selection_owner(self, selection):
-        return self.d.get_selection_owner(self.atoms[selection.upper()])
-
-    # the window manager's ping
-
-    def ping(self):
-        """Sends _NET_WM_PING to the main window; returns the seconds its
-        answer took, or None after PING_LIMIT."""
-        self.stamp += 1
-        stamp = self.stamp
-        window = self.d.create_resource_object("window", self.main)
-        message = xevent.ClientMessage(
-            window=window, client_type=self.atoms["WM_PROTOCOLS"],
-            data=(32, [self.atoms["_NET_WM_PING"], stamp, self.main, 0, 0]))
-        started = time.monotonic()
-        window.send_event(message, event_mask=X.NoEventMask)
-        self.d.flush()
-        while stamp not in self.pongs:
-            left = started + PING_LIMIT - time.monotonic()
-            if left <= 0:
-                return None
-            if not self.d.pending_events():
-                select.select([self.d.fileno()], [], [], min(left, 0.05))
-            self.take_events()
-        self.pongs.discard(stamp)
-        return time.monotonic() - started
-
-    def sync(self):
-        """Waits until the program has handled all the input sent so far and
-        the window manager has taken in the windows it opened or closed.
-        Returns the times the two pings took, None for one unanswered.
-
-        Qt answers a ping as soon as it reads it, and hands the key events
-        read with it to the widgets just after: the first answer can come
-        before those keys are handled, the second cannot."""
-        times = [self.ping()]
-        if times[0] is not None:
-            times.append(self.ping())
-        if None not in times:
-            self.wm_sync()
-        return times
-
-    def wm_sync(self):
-        """Waits until the window manager has handled every request made
-        before this call: it handles them in order, and answers a request for
-        frame extents by setting a property on the asking window. After a
-        sync, so a box that the program has asked to show is managed (and in
-        the client list) or gone."""
-        self.synced = False
-        message = xevent.ClientMessage(window=self.probe,
-                                       client_type=self.atoms["_NET_REQUEST_FRAME_EXTENTS"],
-                                       data=(32, [0, 0, 0, 0, 0]))
-        self.root.send_event(message, event_mask=X.SubstructureRedirectMask
-                             | X.SubstructureNotifyMask)
-        self.d.flush()
-        deadline = time.monotonic() + PING_LIMIT
-        while not self.synced:
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise Failure(f"the window manager did not answer within {PING_LIMIT} s")
-            if not self.d.pending_events():
-                select.select([self.d.fileno()], [], [], min(left, 0.05))
-            self.take_events()
-
-    # the program's windows
-
-    def take_events(self):
-        while self.d.pending_events():
-            e = self.d.next_event()
-            if e.type == X.ClientMessage and e.window.id == self.root.id:
-                _, data = e.data
-                if e.client_type == self.atoms["WM_PROTOCOLS"] and \
-                        data[0] == self.atoms["_NET_WM_PING"]:
-                    self.pongs.add(data[1])
-            elif e.type == X.PropertyNotify and e.atom == self.atoms["_NET_CLIENT_LIST"]:
-                self.clients_dirty = True
-            elif e.type == X.PropertyNotify and e.window.id == self.probe.id:
-                self.synced = True
-            elif e.type == X.MapNotify and e.override:
-                if self.pid_of(e.window.id) == self.pid and e.window.id not in self.popups:
-                    self.popups[e.window.id] = (self.step, time.monotonic())
-                    self.popups_seen += 1
-            elif e.type in (X.UnmapNotify, X.DestroyNotify):
-                self.popups.pop(e.window.id, None)
-                if e.type == X.DestroyNotify:
-                    self.pids.pop(e.window.id, None)
-
-    def pid_of(self, wid):
-        if wid not in self.pids:
-            try:
-                window = self.d.create_resource_object("window", wid)
-                value = window.get_full_property(self.atoms["_NET_WM_PID"], X.AnyPropertyType)
-                self.pids[wid] = value.value[0] if value and len(value.value) else None
-            except xerror.XError:
-                return None
-        return self.pids[wid]
-
-    def update(self):
-        """Takes in the server's events; refreshes the open message boxes."""
-        self.take_events()
-        if not self.clients_dirty:
-            return
-        self.clients_dirty = False
-        value = self.root.get_full_property(self.atoms["_NET_CLIENT_LIST"], X.AnyPropertyType)
-        clients = list(value.value) if value else []
-        open_now = {w for w in clients if w != self.main and self.pid_of(w) == self.pid}
-        for wid in list(self.boxes):
-            if wid not in open_now:
-                del self.boxes[wid]
-        for wid in open_now - set(self.boxes):
-            self.boxes[wid] = (self.step, time.monotonic())
-            self.boxes_seen += 1
-
-    def overdue(self, opened):
-        step, at = opened
-        return self.step - step >= BOX_PATIENCE and time.monotonic() - at >= BOX_PATIENCE_S
-
-
 class Storm:
     def __init__(self, desktop, program, x, errors, seed, folder, log):
         self.desktop, self.program, self.x, self.errors = desktop, program, x, errors
@@ -407,6 +209,7 @@ class Storm:
         self.pastes = {}         # (kind, size, how) -> count
         self.pastes_blocked = 0  # pastes sent while a box was open
         self.refocus = 0
+        self.offers_lost = 0     # xclips that lost the selection before the paste
         self.pings = []
         self.worst = (0.0, None)  # the slowest ping and the step it came after
         self.recent = []         # the last steps, for a failure's report
@@ -436,8 +239,10 @@ class Storm:
         if not self.focused():
             # The window manager moves the focus on its own time when a box
             # closes: only a focus that stays lost is given back.
-            time.sleep(0.1)
-            self.x.sync()
+            deadline = time.monotonic() + FOCUS_BACK
+            while not self.focused() and time.monotonic() < deadline:
+                time.sleep(0.02)
+                self.x.update()
             self.check()
             if not self.focused():
                 self.refocus += 1
@@ -465,7 +270,6 @@ class Storm:
                     self.x.activate(box)
                 self.x.key("Return")
             self.extra_keys += 1
-            time.sleep(0.05)
 
     # the steps
 
@@ -515,24 +319,33 @@ class Storm:
         return self.files[key]
 
     def offer(self, selection, path, target):
-        """Has xclip serve the file on the selection until someone else takes it."""
-        # Once the program has handled the keys sent so far it selects no
-        # text of its own (which would take PRIMARY back) before the paste.
-        self.ping()
-        before = self.x.selection_owner(selection)
-        # -quiet keeps it in the foreground, so that it is ours to stop; it
-        # then writes a line per request, which goes nowhere.
-        xclip = subprocess.Popen(
-            ["xclip", "-quiet", "-selection", selection, "-t", target, "-i", path],
-            env=self.desktop.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
-        self.desktop.processes.started.append(xclip)
+        """Has xclip serve the file on the selection until someone else takes it.
 
-        def owned():
-            if xclip.poll() is not None:
-                raise Failure(f"xclip ended with status {xclip.returncode}")
-            return self.x.selection_owner(selection) not in (before, X.NONE)
-        poll(f"xclip to own {selection}", owned, timeout=OWNER_LIMIT)
+        The program can take the selection back before the paste, from a
+        focus the window manager gives it late (an edit box selects its text
+        when the focus comes back from a box): xclip then ends, and is
+        started again. The wait for xclip's taking it ends at once when it
+        ends, where it used to be tried until the limit."""
+        for _ in range(OFFERS):
+            # Once the program has handled the keys sent so far it selects
+            # no text of its own for them after xclip took the selection.
+            self.ping()
+            before = self.x.selection_owner(selection)
+            # -quiet keeps it in the foreground, so that it is ours to stop;
+            # it then writes a line per request, which goes nowhere.
+            xclip = self.desktop.processes.start(
+                ["xclip", "-quiet", "-selection", selection, "-t", target, "-i", path],
+                self.desktop.env, stderr=subprocess.DEVNULL)
+
+            def owned():
+                if xclip.poll() is not None:
+                    return "ended"
+                return self.x.selection_owner(selection) not in (before, X.NONE) and "owned"
+            if poll(f"xclip to own {selection}", owned) == "owned":
+                return
+            self.offers_lost += 1
+            self.note(f"xclip ended with status {xclip.returncode} before the paste")
+        raise Failure(f"xclip lost {selection} before the paste {OFFERS} times")
 
     def paste_step(self):
         kind = self.rng.choice(sorted(PAYLOADS))
@@ -559,9 +372,9 @@ class Storm:
             self.x.click(*self.centre(target), button=2)
         elif how == "menu":
             self.x.click(*self.centre(target), button=3)
-            deadline = time.monotonic() + 2
-            while not self.x.popups and time.monotonic() < deadline:
-                time.sleep(0.02)
+            # No menu opens while a box is open.
+            deadline = time.monotonic() + SETTLE_LIMIT
+            while not self.x.popups and not self.x.boxes and time.monotonic() < deadline:
                 self.ping()
             self.x.key("p")
         else:
@@ -615,7 +428,7 @@ class Storm:
         print(f"storm: pastes by way {dict(sorted(by_way.items()))}")
         print(f"storm: {len(self.pings)} pings, median {statistics.median(self.pings) * 1000:.1f} ms,"
               f" worst {self.worst[0] * 1000:.1f} ms (after step {self.worst[1]});"
-              f" focus given back {self.refocus} times")
+              f" focus given back {self.refocus} times; {self.offers_lost} offers taken back")
         print(f"storm: memory resident {self.memory[0][0]:.0f} MiB at the start, "
               f"{self.memory[-1][0]:.0f} MiB at the end, peak {self.memory[-1][1]:.0f} MiB; "
               f"{self.errors.lines} lines on standard error")
@@ -628,18 +441,16 @@ def memory(pid):
     return tuple(int(values[name].split()[0]) / 1024 for name in ("VmRSS", "VmHWM"))
 
 
-def close(program, x):
-    run("wmctrl", "-i", "-c", hex(x.main), env=program.desktop.env)
+def close(program, x, errors):
+    """Closes the window (close_window); the program's stderr is ErrorStream's."""
+    def stderr():
+        errors.join(timeout=TIMEOUT)
+        return errors.report() if errors.reports else ""
     try:
-        # Not Program.wait_exit: the program's stderr is ErrorStream's alone.
-        poll("the program to end", lambda: program.process.poll() is not None)
-        status = program.process.returncode
-    except Failure:
+        close_window(program.desktop.env, program.process, hex(x.main), stderr)
+    except Failure as failure:
         x.update()
-        raise Failure(f"the program did not end after its window was closed"
-                      f" ({len(x.boxes)} message boxes open)") from None
-    if status != 0:
-        raise Failure(f"closing the window ended the program with status {status}")
+        raise Failure(f"{failure} ({len(x.boxes)} message boxes open)") from None
 
 
 def main():
@@ -655,12 +466,15 @@ def main():
     print(f"storm: seed {seed}, {args.count} keys; to replay: storm.py --program {args.program}"
           f" --seed {seed} --count {args.count}", flush=True)
 
-    def body(processes, log):
-        desktop = Desktop(processes, args.shots)
+    @contextlib.contextmanager
+    def setup(processes, log):
+        yield Desktop(processes, args.shots)
+
+    def storm_scene(desktop, log):
         storm = errors = None
         started = time.monotonic()
         try:
-            with desktop.shot_on_failure("storm-failure"), tempfile.TemporaryDirectory() as folder:
+            with tempfile.TemporaryDirectory() as folder:
                 program = Program(desktop, os.path.abspath(args.program))
                 errors = ErrorStream(program.process.stderr)
                 errors.start()
@@ -672,10 +486,7 @@ def main():
                 elapsed = storm.run(args.count)
                 if args.shots:
                     desktop.shot("storm-end")
-                close(program, x)
-                errors.join(timeout=10)
-                if errors.reports:
-                    raise Failure(errors.report())
+                close(program, x, errors)
                 storm.report(elapsed)
         except Exception:
             if storm:
@@ -686,12 +497,11 @@ def main():
                     pass
             raise
         finally:
-            processes.stop()
             if errors and args.shots:
                 with open(os.path.join(args.shots, "storm-stderr.txt"), "wb") as out:
                     out.write(errors.kept)
 
-    return run_test(f"storm (seed {seed})", body)
+    return run_scenes(f"storm (seed {seed})", [("storm", storm_scene)], setup)
 
 
 if __name__ == "__main__":

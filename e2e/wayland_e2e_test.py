@@ -17,6 +17,7 @@ Usage: dbus-run-session -- /usr/bin/python3 wayland_e2e_test.py --program PATH
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import socket
@@ -25,8 +26,8 @@ import tempfile
 
 import pyatspi
 
-from e2e_test import (CAPTION, Failure, Program, expect, has_state, poll, run_test,
-                      start_accessibility_bus, text_of)
+from harness import (CAPTION, Failure, Program, check_stderr, expect, has_state, poll, run_scenes,
+                     start_accessibility_bus, text_of, wait_exit)
 from wayland_relay import WaylandRelay
 
 
@@ -65,6 +66,9 @@ class WestonDesktop:
         self.env["WAYLAND_DISPLAY"] = self.relay.name
         start_accessibility_bus(processes, self.env)
 
+    def on_failure(self, name):
+        print("weston's log ends:\n" + self.log_tail())
+
     def log_tail(self):
         try:
             with open(self.log, encoding="utf-8", errors="replace") as log:
@@ -82,9 +86,9 @@ def action(accessible, name):
     actions.doAction(names.index(name))
 
 
-def scenes(desktop, program_path, log):
+def on_wayland(desktop, log):
     log("start on Wayland: the window and its controls on the accessibility bus")
-    program = Program(desktop, program_path, platform="wayland")
+    program = Program(desktop, desktop.program_path, platform="wayland")
     expect("the caption", program.frame.name, CAPTION)
     expect("Edit1", text_of(program.edit1), "")
     expect("Edit2", text_of(program.edit2), "")
@@ -115,8 +119,10 @@ def scenes(desktop, program_path, log):
 
     log("closing the window from the compositor: exit status 0")
     expect("windows closed", desktop.relay.close_window(CAPTION), 1)
-    expect("the exit status", program.wait_exit(), 0)
+    status = wait_exit(program.process)
     stderr = program.process.stderr.read()
+    check_stderr(stderr)
+    expect("the exit status", status, 0)
     expect("the program's messages", stderr, "")
 
 
@@ -125,24 +131,22 @@ def main():
     parser.add_argument("--program", required=True)
     args = parser.parse_args()
 
-    def body(processes, log):
+    @contextlib.contextmanager
+    def setup(processes, log):
         runtime_dir = tempfile.mkdtemp(prefix="cpfcnpj-wayland-")
         os.chmod(runtime_dir, 0o700)
         desktop = None
         try:
             desktop = WestonDesktop(processes, runtime_dir)
-            scenes(desktop, os.path.abspath(args.program), log)
-        except Exception:
-            if desktop:
-                print("weston's log ends:\n" + desktop.log_tail())
-            raise
+            desktop.program_path = os.path.abspath(args.program)
+            yield desktop
         finally:
             processes.stop()
             if desktop:
                 desktop.relay.stop()
             shutil.rmtree(runtime_dir, ignore_errors=True)
 
-    return run_test("wayland e2e", body)
+    return run_scenes("wayland e2e", [on_wayland], setup)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 """What a screen reader and the desktop see of the real cpfcnpj under several
 window managers.
 
-Under its own Xvfb and accessibility bus (from e2e_test.py), with openbox,
+Under its own Xvfb and accessibility bus (harness.py), with openbox,
 xfwm4 (without its compositor) and openbox told to draw no frame in turn:
 
 - the focus as a screen reader hears it: after each message that leaving the
@@ -19,16 +19,18 @@ xfwm4 (without its compositor) and openbox told to draw no frame in turn:
 Usage: dbus-run-session -- /usr/bin/python3 window_managers_test.py --program PATH --shots DIR
 """
 
+import argparse
+import contextlib
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
 import pyatspi
 
-from e2e_test import (EDIT1, GENERAL, OPENBOX, XFWM4, Failure, Program, expect, has_state, poll,
-                      pump, run, run_desktop_scenes, text_of)
+from harness import (GENERAL, OPENBOX, XFWM4, Desktop, Failure, Program, expect, has_state,
+                     outer_geometry, poll, run, run_scenes, screen_area, text_of, title_of,
+                     windows_of)
 
 # openbox with no decoration and no border on any window: a window manager
 # that draws no frame.
@@ -38,16 +40,6 @@ NO_FRAME_CONFIG = """<?xml version="1.0"?>
   <applications><application class="*"><decor>no</decor></application></applications>
 </openbox_config>
 """
-
-
-def title_of(path):
-    title = os.path.basename(path).split(".")[0]
-    return title[:1] + title[1:].lower()
-
-
-def close(desktop, program):
-    run("wmctrl", "-i", "-c", program.window_id(), env=desktop.env)
-    expect("the exit status", program.wait_exit(), 0)
 
 
 def private_settings(desktop, folder):
@@ -146,7 +138,7 @@ def focus_heard_after_the_messages(desktop, path, log, window_manager):
         for what, kind, keys, text, message, ends_in in rows:
             if kind is not None and not has_state(kind, pyatspi.STATE_CHECKED):
                 desktop.click(kind)
-                poll(f"{kind.name} checked", lambda: has_state(kind, pyatspi.STATE_CHECKED))
+                program.wait_checked(kind)
             for how in ways:
                 fill_edit1(desktop, program, keys, text)
                 target = ends_in[how]
@@ -176,7 +168,7 @@ def focus_heard_after_the_messages(desktop, path, log, window_manager):
         desktop.shot(f"wm-focus-{window_manager[1].lower()}")
     finally:
         listener.stop()
-    close(desktop, program)
+    program.close()
     if wrong:
         raise Failure(f"{len(wrong)} of the rows:\n" + "\n".join(wrong))
 
@@ -204,36 +196,13 @@ def icon_name_is_the_title(desktop, path, log, folder):
                 got = run("xprop", "-id", wid, prop, env=env).strip()
                 raise Failure(f"{name}: {got!r}, not {want!r}") from None
         log(f"  {name}: the icon names read {title!r}")
-        close(desktop, program)
-
-
-def screen_area(desktop):
-    """The work area of the screen (_NET_WORKAREA), else the root window."""
-    area = subprocess.run(["xprop", "-root", "_NET_WORKAREA"], env=desktop.env,
-                          capture_output=True, text=True).stdout
-    if "=" in area:
-        x, y, w, h = (int(v) for v in area.split("=")[1].split(",")[:4])
-        return x, y, w, h
-    info = run("xwininfo", "-root", env=desktop.env)
-    values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-    return 0, 0, int(values["Width"]), int(values["Height"])
+        program.close()
 
 
 def box_frame(desktop, program, title):
     """The open message box's frame: x, y, width and height on the screen."""
-    ids = [line.split(None, 4)[0] for line in run("wmctrl", "-lp", env=desktop.env).splitlines()
-           if int(line.split(None, 4)[2]) == program.process.pid
-           and line.split(None, 4)[4:] == [title]]
-    if len(ids) != 1:
-        return None
-    info = run("xwininfo", "-id", ids[0], env=desktop.env)
-    values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-    x, y = int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
-    w, h = int(values["Width"]), int(values["Height"])
-    extents = run("xprop", "-id", ids[0], "_NET_FRAME_EXTENTS", env=desktop.env)
-    left, right, top, bottom = ((int(v) for v in extents.split("=")[1].split(","))
-                                if "=" in extents else (0, 0, 0, 0))
-    return x - left, y - top, w + left + right, h + top + bottom
+    ids = windows_of(desktop.env, program.process.pid, title)
+    return outer_geometry(desktop.env, ids[0]) if len(ids) == 1 else None
 
 
 def box_centred(desktop, path, log, window_manager):
@@ -243,7 +212,7 @@ def box_centred(desktop, path, log, window_manager):
     fill_edit1(desktop, program, ["1"], "1")
     desktop.keys("Tab")
     program.box()
-    sx, sy, sw, sh = screen_area(desktop)
+    sx, sy, sw, sh = screen_area(desktop.env)
 
     def offset():
         frame = box_frame(desktop, program, title)
@@ -265,45 +234,51 @@ def box_centred(desktop, path, log, window_manager):
     desktop.keys("Return")
     program.wait_no_box()
     program.wait_focus(program.edit1)
-    close(desktop, program)
-
-
-def under_each_window_manager(desktop, path, log):
-    """Runs every scene, each under the window managers it names; a scene
-    that fails ends the programs it started and lets the others run."""
-    failures = []
-
-    def scene(body, *args):
-        started = len(desktop.processes.started)
-        try:
-            body(desktop, path, log, *args)
-        except Failure as failure:
-            log(f"FAILED: {failure}")
-            failures.append(str(failure))
-            desktop.shot(f"wm-failure-{len(failures)}")
-            for process in desktop.processes.started[started:]:
-                if process.poll() is None:
-                    process.kill()
-                    process.wait()
-
-    with tempfile.TemporaryDirectory() as folder:
-        private_settings(desktop, folder)
-        config = os.path.join(folder, "no-frame.xml")
-        with open(config, "w", encoding="utf-8") as out:
-            out.write(NO_FRAME_CONFIG)
-        scene(icon_name_is_the_title, folder)
-        for window_manager in (OPENBOX, XFWM4):
-            desktop.use_window_manager(window_manager)
-            scene(focus_heard_after_the_messages, window_manager)
-            scene(box_centred, window_manager)
-        desktop.use_window_manager((("openbox", "--config-file", config), "Openbox"))
-        scene(box_centred, (None, "no frame"))
-    if failures:
-        raise Failure(f"{len(failures)} scenes failed:\n" + "\n".join(failures))
+    program.close()
 
 
 def main():
-    return run_desktop_scenes("window_managers", "wm-failure", (under_each_window_manager,))
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--shots", required=True)
+    args = parser.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
+    path = os.path.abspath(args.program)
+
+    @contextlib.contextmanager
+    def setup(processes, log):
+        with tempfile.TemporaryDirectory() as folder:
+            desktop = Desktop(processes, args.shots)
+            private_settings(desktop, folder)
+            desktop.folder = folder
+            desktop.no_frame = os.path.join(folder, "no-frame.xml")
+            with open(desktop.no_frame, "w", encoding="utf-8") as out:
+                out.write(NO_FRAME_CONFIG)
+            yield desktop
+
+    def under(window_manager, body):
+        """The scene `body` under `window_manager` (a row like OPENBOX), or
+        None for openbox told to draw no frame."""
+        shown = window_manager or (None, "no frame")
+
+        def scene(desktop, log):
+            desktop.use_window_manager(
+                window_manager or (("openbox", "--config-file", desktop.no_frame), "Openbox"))
+            body(desktop, path, log, shown)
+        return (f"{body.__name__} under {shown[1]}", scene)
+
+    def icon_names(desktop, log):
+        desktop.use_window_manager(OPENBOX)
+        icon_name_is_the_title(desktop, path, log, desktop.folder)
+
+    return run_scenes("window_managers", [
+        ("icon_name_is_the_title", icon_names),
+        under(OPENBOX, focus_heard_after_the_messages),
+        under(OPENBOX, box_centred),
+        under(XFWM4, focus_heard_after_the_messages),
+        under(XFWM4, box_centred),
+        under(None, box_centred),
+    ], setup)
 
 
 if __name__ == "__main__":

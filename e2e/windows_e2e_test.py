@@ -15,60 +15,25 @@ Usage: windows_e2e_test.py --emulator WINE_RUN DEPS --program cpfcnpj.exe
 """
 
 import argparse
+import contextlib
 import json
 import os
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import CAPTION, GENERAL, Failure, expect, poll, run, run_test, start_x  # noqa: E402
+from harness import (CAPTION, GENERAL, Desktop, Failure, client_geometry, close_window,  # noqa: E402
+                     expect, poll, run_scenes)
 
 START_TIMEOUT = 120.0  # seconds for Wine to start the program on a busy machine
 TITLE = "cpfcnpj"  # the application title of cpfcnpj.exe, the boxes' caption
+TYPE_DELAY = 40    # milliseconds between the keys xdotool types
 
 
-class Desktop:
-    def __init__(self, processes, shots):
-        self.processes = processes
-        self.shots = shots
-        self.env = {k: v for k, v in os.environ.items()
-                    if k not in ("WAYLAND_DISPLAY", "XAUTHORITY") and not k.startswith("QT_")}
-        start_x(processes, self.env)
-
-    def xdotool(self, *args):
-        return run("xdotool", *args, env=self.env)
-
-    def keys(self, *keys):
-        for key in keys:
-            self.xdotool("key", "--clearmodifiers", key)
-
-    def type(self, text):
-        self.xdotool("type", "--delay", "40", text)
-
-    def click_at(self, x, y, button=1):
-        self.xdotool("mousemove", str(x), str(y), "click", str(button))
-
-    def windows_named(self, name):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
-                               env=self.env, capture_output=True, text=True)
-        return found.stdout.split()
-
-    def clipboard(self):
-        got = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
-                             capture_output=True, timeout=10)
-        return got.stdout.decode("utf-8", "replace") if got.returncode == 0 else None
-
-    def set_clipboard(self, text):
-        # xclip serves the selection, in the foreground, until another
-        # client takes it.
-        server = self.processes.start(["xclip", "-quiet", "-i", "-selection", "clipboard"],
-                                      self.env, stdin=subprocess.PIPE)
-        server.stdin.write(text)
-        server.stdin.close()
-
-    def shot(self, name):
-        run("import", "-window", "root", os.path.join(self.shots, name + ".png"), env=self.env)
+def windows_desktop(processes, shots):
+    """Xvfb and openbox (harness.Desktop), with no accessibility bus: Wine's
+    windows are read through the clipboard and the title bars."""
+    return Desktop(processes, shots, accessibility=False, type_delay=TYPE_DELAY)
 
 
 class WindowsProgram:
@@ -95,9 +60,7 @@ class WindowsProgram:
         return found[0] if found else None
 
     def client_origin(self):
-        info = run("xwininfo", "-id", self.window, env=self.desktop.env)
-        values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-        return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+        return client_geometry(self.desktop.env, self.window)[:2]
 
     def point(self, name, item=None):
         """The middle of control `name` on the screen; for a radio group, of
@@ -134,8 +97,7 @@ class WindowsProgram:
         a busy machine can come after the copy and undo it: then the
         clipboard holds the marker still, and the keys are sent again."""
         marker = "nothing copied"
-        self.desktop.set_clipboard(marker)
-        poll("the clipboard to hold the marker", lambda: self.desktop.clipboard() == marker)
+        self.desktop.set_selection("clipboard", marker)
         for attempt in range(4):
             self.desktop.keys(*keys)
             try:
@@ -146,7 +108,7 @@ class WindowsProgram:
 
     def copied(self, marker):
         """What the program put on the clipboard in the place of `marker`."""
-        text = self.desktop.clipboard()
+        text = self.desktop.selection("clipboard")
         return None if text in (None, marker) else text
 
     def wait_text(self, name, want):
@@ -174,9 +136,10 @@ class WindowsProgram:
     def close(self):
         """Closes the window as its title bar's close button does; fails
         unless the program ends with status 0."""
-        run("wmctrl", "-c", CAPTION, env=self.desktop.env)
-        poll("the program to end", lambda: self.process.poll() is not None, timeout=60)
-        expect("the exit status", self.process.returncode, 0)
+        def messages():
+            self.messages.seek(0)
+            return self.messages.read()
+        close_window(self.desktop.env, self.process, CAPTION, messages, by_title=True)
 
     def close_box(self, text, how):
         expect("the box (caption, text, buttons)", self.box(), [TITLE, text, "OK"])
@@ -267,19 +230,12 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
 
-    def body(processes, log):
-        desktop = Desktop(processes, args.shots)
-        try:
-            scenes(desktop, args, log)
-        except Exception:
-            try:
-                desktop.shot("windows-failure")
-                print(f"screenshot of the failure: {os.path.join(args.shots, 'windows-failure.png')}")
-            except Exception:
-                pass
-            raise
+    @contextlib.contextmanager
+    def setup(processes, log):
+        yield windows_desktop(processes, args.shots)
 
-    return run_test("windows_e2e", body, needs_session_bus=False)
+    return run_scenes("windows_e2e", [("windows_e2e", lambda desktop, log: scenes(desktop, args, log))],
+                      setup, needs_session_bus=False)
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@ Usage: windows_setup_test.py --setup cpfcnpj-V-setup.exe --version V
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import struct
@@ -22,8 +23,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import Failure, expect, poll, run, run_test  # noqa: E402
-from windows_e2e_test import Desktop, WindowsProgram  # noqa: E402
+from harness import Failure, expect, poll, run, run_scenes  # noqa: E402
+from windows_e2e_test import WindowsProgram, windows_desktop  # noqa: E402
 
 OLDER = "0.9.0"
 KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\cpfcnpj"
@@ -100,7 +101,7 @@ def install(prefix, setup, version):
     expect("the version in the list of installed programs", prefix.registry("DisplayVersion"), version)
 
 
-def scenes(desktop, args, folder, log):
+def scenes(desktop, folder, args, log):
     prefix = Prefix(folder, args.wine_prefix_tool, desktop.env["DISPLAY"])
     try:
         log(f"the setup program {OLDER}, silently into a new prefix")
@@ -152,21 +153,19 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
 
-    def body(processes, log):
-        desktop = Desktop(processes, args.shots)
+    @contextlib.contextmanager
+    def setup(processes, log):
+        desktop = windows_desktop(processes, args.shots)
         folder = tempfile.mkdtemp(prefix="cpfcnpj-setup-test.")
+        desktop.folder = folder
         try:
-            scenes(desktop, args, folder, log)
-        except Exception:
-            try:
-                desktop.shot("windows-setup-failure")
-            except Exception:
-                pass
-            raise
+            yield desktop
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
-    return run_test("windows_setup", body, needs_session_bus=False)
+    return run_scenes("windows_setup",
+                      [("windows_setup", lambda desktop, log: scenes(desktop, desktop.folder, args, log))],
+                      setup, needs_session_bus=False)
 
 
 if __name__ == "__main__":
