@@ -7,7 +7,7 @@
 
 TForm1* Form1 = nullptr;
 
-const QString TForm1::kLayout = QStringLiteral(":/app/Unit1.json");
+const QString TForm1::kLayout = QStringLiteral(CPFCNPJ_LAYOUT);
 
 TForm1::TForm1(const QString& layout) {
   ReadLayout(layout);

@@ -18,7 +18,9 @@ RUN_PACKAGES=(
 )
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev llvm
+  # The default clang, its sanitizer and libFuzzer runtimes (libclang-rt-dev
+  # pulls in those of that clang's version) and its tools.
+  clang libclang-rt-dev llvm
   python3-xlib time valgrind
 )
 E2E_PACKAGES=(

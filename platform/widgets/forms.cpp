@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/exceptions.h"
@@ -119,15 +120,23 @@ TKeyPressEvent KeyPressHandler(const QString& where, QObject* receiver, const QS
   };
 }
 
-// Properties every control takes: position, size and tab order.
+// A control's place in the tab order; one without comes after those with one.
+int TabOrderOf(const QJsonObject& control) {
+  const QJsonValue value = control.value("TabOrder");
+  if (value.isUndefined()) return std::numeric_limits<int>::max();
+  return IntOf(Where(control.value("name").toString(), "TabOrder"), value);
+}
+
+// Properties every control takes: position and size (its tab order is read
+// before it is made, by TabOrderOf).
 bool ReadCommonProperty(const QString& where, QWidget* control, const QString& key,
-                        const QJsonValue& value, int& tab_order) {
+                        const QJsonValue& value) {
   QRect r = control->geometry();
   if (key == "Left") r.moveLeft(IntOf(where, value));
   else if (key == "Top") r.moveTop(IntOf(where, value));
   else if (key == "Width") r.setWidth(IntOf(where, value));
   else if (key == "Height") r.setHeight(IntOf(where, value));
-  else if (key == "TabOrder") tab_order = IntOf(where, value);
+  else if (key == "TabOrder") return true;
   else if (key == "AccessibleName") control->setAccessibleName(StringOf(where, value));
   else if (key == "AccessibleDescription") control->setAccessibleDescription(StringOf(where, value));
   else return false;
@@ -189,21 +198,19 @@ void TForm::ReadLayout(const QString& path) {
       continue;
     }
     if (!it.value().isArray()) Fail(Where(name, "controls") + ": a list was expected");
+    // The controls are made in tab order, those of equal order in the
+    // layout's: a widget made goes to the end of its window's focus chain,
+    // which Tab follows, and a control's children (a group's items) are made
+    // with it. Qt 6.4's setTabOrder could not reorder them afterwards: it
+    // cannot move the first control of the chain behind the last.
+    std::vector<std::pair<int, QJsonObject>> controls;
     for (const QJsonValue& control : it.value().toArray()) {
       if (!control.isObject()) Fail(Where(name, "controls") + ": an object was expected");
-      ReadControl(control.toObject());
+      controls.emplace_back(TabOrderOf(control.toObject()), control.toObject());
     }
-  }
-
-  // Tab order. Qt 6.4's setTabOrder cannot move the first control of the
-  // chain behind the last, so each control is taken out and put back in tab
-  // order instead: a control put back goes to the end of the focus chain,
-  // its children (a group's items) with it.
-  std::stable_sort(tab_chain_.begin(), tab_chain_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [order, control] : tab_chain_) {
-    control->setParent(nullptr);
-    control->setParent(client_);
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, control] : controls) ReadControl(control);
   }
 
   // Scroll bars appear when the client area is smaller than the controls.
@@ -266,13 +273,12 @@ void TForm::ReadControl(const QJsonObject& control) {
   }
   widget->setObjectName(name);
 
-  int tab_order = std::numeric_limits<int>::max();
   std::map<QString, QJsonArray> accessible_items;
   for (auto it = control.begin(); it != control.end(); ++it) {
     const QString& key = it.key();
     const QString where = Where(name, key);
     if (key == "name" || key == "class") continue;
-    if (ReadCommonProperty(where, widget, key, it.value(), tab_order)) continue;
+    if (ReadCommonProperty(where, widget, key, it.value())) continue;
     if (edit && (key == "OnChange" || key == "OnExit" || key == "OnKeyPress")) continue;
     if (edit && key == "Text") edit->setText(StringOf(where, it.value()));
     else if (group && key == "Caption") group->setTitle(StringOf(where, it.value()));
@@ -299,7 +305,6 @@ void TForm::ReadControl(const QJsonObject& control) {
       else group->Items()[i]->setAccessibleDescription(text);
     }
   }
-  tab_chain_.emplace_back(tab_order, widget);
 
   // Events last, so that setting the properties raises none.
   if (edit) {

@@ -6,14 +6,12 @@
 #include <QString>
 #include <QWidget>
 
-#include <utility>
-#include <vector>
-
 #include "platform/runtime/exceptions.h"
 #include "platform/widgets/client_scroller.h"
 
 // A top-level window built from a declarative layout (JSON). The layout
-// gives the window's properties and its controls in creation order:
+// gives the window's properties and its controls, which are made in their
+// tab order ("TabOrder"; those without one last, in the layout's order):
 //
 //   {"name": "Form1", "class": "TForm1", "Left": 192, ..., "Font": {...},
 //    "controls": [{"name": "Edit1", "class": "TEdit", "Left": 16, ...,
@@ -60,7 +58,6 @@ class TForm : public QWidget {
 
   ClientScroller scroller_;
   QWidget* client_;
-  std::vector<std::pair<int, QWidget*>> tab_chain_;  // (TabOrder, control)
   QPoint outer_position_;
   QSize outer_size_;
 };
