@@ -93,6 +93,7 @@ class FormsTest : public QObject {
   void handlerWithoutSuchSlotIsAReadError();
   void tabFollowsTheTabOrder_data();
   void tabFollowsTheTabOrder();
+  void firstInTabOrderHasTheFocusAtStart();
 
  private:
   QString Write(const QString& layout);
@@ -251,6 +252,14 @@ void FormsTest::tabFollowsTheTabOrder() {
   QTRY_COMPARE(FocusName(), from);
   QTest::keyClick(start, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
   QTRY_COMPARE(FocusName(), to);
+}
+
+// The layout lists a control without a tab order first: the window opens
+// with the focus on tab order 0 all the same.
+void FormsTest::firstInTabOrderHasTheFocusAtStart() {
+  const std::unique_ptr<TSmallForm> form = ShowForm(Write(kLayout));
+  QVERIFY(form);
+  QTRY_COMPARE(FocusName(), QString("First"));
 }
 
 QTEST_MAIN(FormsTest)
