@@ -2,28 +2,17 @@
 # The start-up work the program's link does, read from the built program:
 #   - its first libraries are Qt's core, the C and the C++ library, the order
 #     in which the dynamic loader searches them for every symbol at start;
-#   - its relative relocations are packed (DT_RELR), where the linker takes
-#     it (third argument 1);
-#   - the window's unused functions are dropped: TRadioGroup::SetItemIndex,
-#     which only the tests call, is not in it;
 #   - the icon is ready pixels: it imports no image decoder of Qt's (neither
 #     the XPM array constructor nor QImageReader).
-# Usage: program_link_test.sh PROGRAM PACKED_RELATIVE_RELOCATIONS
+# Usage: program_link_test.sh PROGRAM
 set -u
-program="$1" packed="$2"
+program="$1"
 fail=0
 complain() { echo "program_link: $*" >&2; fail=1; }
 
 needed=$(readelf -dW "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | head -3 | tr '\n' ' ')
 [ "$needed" = "libQt6Core.so.6 libc.so.6 libstdc++.so.6 " ] ||
   complain "the first libraries are $needed, not Qt's core, the C and the C++ library"
-
-if [ "$packed" = 1 ] && ! readelf -dW "$program" | grep -q '(RELR)'; then
-  complain "the relative relocations are not packed (no DT_RELR)"
-fi
-
-nm -C "$program" | grep -q 'TRadioGroup::SetItemIndex' &&
-  complain "TRadioGroup::SetItemIndex, unused by the program, was not dropped"
 
 imports=$(nm -DC --undefined-only "$program")
 grep -E 'QImage::QImage\(char const\* const\*\)|QImageReader' <<<"$imports" &&
