@@ -23,7 +23,11 @@ void CentreOnScreen(QWidget* window) {
   auto logical = [ratio](int side) { return static_cast<int>(std::lround(side / ratio)); };
   const QMargins frame(logical(native.left()), logical(native.top()), logical(native.right()),
                        logical(native.bottom()));
-  QRect outer = window->geometry().marginsAdded(frame);
+  // Centred at the size the window takes once placed: Qt may still hold the
+  // size the window was made with when the window manager's first report
+  // comes, and the box's fixed size then wins over it.
+  const QSize size = window->size().expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+  QRect outer = QRect(QPoint(), size).marginsAdded(frame);
   outer.moveCenter(screen->availableGeometry().center());
   window->setGeometry(outer.marginsRemoved(frame));
 }
