@@ -55,12 +55,28 @@ def choose(desktop, program, item):
     program.wait_checked(item)
 
 
-def cpf_typed(desktop, program, digits):
-    """FISICA chosen and `digits` typed into Edit1, which has the focus."""
-    choose(desktop, program, program.fisica)
+def typed(desktop, program, item, digits):
+    """`item` (FISICA or JURIDICA) chosen and `digits` typed into Edit1, which
+    has the focus."""
+    choose(desktop, program, item)
     desktop.click(program.edit1)
     program.wait_focus(program.edit1)
     desktop.type(digits)
+
+
+def cpf_typed(desktop, program, digits):
+    """FISICA chosen and `digits` typed into Edit1, which has the focus."""
+    typed(desktop, program, program.fisica, digits)
+
+
+def left_for_edit2(desktop, program, focus):
+    """Edit1 left by a click in Edit2 and the message box that brings closed
+    with Return: the focus then in `focus`."""
+    desktop.click(program.edit2)
+    program.box()
+    desktop.keys("Return")
+    program.wait_no_box()
+    program.wait_focus(focus)
 
 
 def past_the_cpf_message(desktop, program):
@@ -68,11 +84,7 @@ def past_the_cpf_message(desktop, program):
     focus in Edit2."""
     cpf_typed(desktop, program, "12345678901")
     program.wait_text(program.edit1, "123.456.789-01")
-    desktop.click(program.edit2)
-    program.box()
-    desktop.keys("Return")
-    program.wait_no_box()
-    program.wait_focus(program.edit2)
+    left_for_edit2(desktop, program, program.edit2)
 
 
 def past_the_general_message(desktop, program):
@@ -80,27 +92,16 @@ def past_the_general_message(desktop, program):
     Edit1 empty and focused."""
     cpf_typed(desktop, program, "1")
     program.wait_text(program.edit1, "1")
-    desktop.click(program.edit2)
-    program.box()
-    desktop.keys("Return")
-    program.wait_no_box()
-    program.wait_focus(program.edit1)
+    left_for_edit2(desktop, program, program.edit1)
     program.wait_text(program.edit1, "")
 
 
 def past_the_cnpj_message(desktop, program):
     """JURIDICA chosen, the CNPJ 12.345.678/9012-34 typed and its check-digit
     message closed: the focus in Edit2."""
-    choose(desktop, program, program.juridica)
-    desktop.click(program.edit1)
-    program.wait_focus(program.edit1)
-    desktop.type("123456789012345")
+    typed(desktop, program, program.juridica, "123456789012345")
     program.wait_text(program.edit1, "12.345.678/9012-34")
-    desktop.click(program.edit2)
-    program.box()
-    desktop.keys("Return")
-    program.wait_no_box()
-    program.wait_focus(program.edit2)
+    left_for_edit2(desktop, program, program.edit2)
 
 
 # The scenes.
