@@ -1,6 +1,5 @@
 #include "platform/widgets/edit.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>

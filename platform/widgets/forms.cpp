@@ -206,7 +206,8 @@ void TForm::ReadLayout(const QString& path) {
     std::vector<std::pair<int, QJsonObject>> controls;
     for (const QJsonValue& control : it.value().toArray()) {
       if (!control.isObject()) Fail(Where(name, "controls") + ": an object was expected");
-      controls.emplace_back(TabOrderOf(control.toObject()), control.toObject());
+      const QJsonObject object = control.toObject();
+      controls.emplace_back(TabOrderOf(object), object);
     }
     std::stable_sort(controls.begin(), controls.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
