@@ -8,12 +8,11 @@ must end the program with status 0. A sanitizer report (written to a log file
 here, since standard error may be closed) fails the test too. The program
 runs with no D-Bus session bus, as when started from a console.
 
-Under its own Xvfb and openbox (harness.py), one scene per stream.
+Under its own Xvfb and openbox (desktop.py), one scene per stream.
 
 Usage: /usr/bin/python3 closed_streams_test.py --program PATH
 """
 
-import argparse
 import contextlib
 import glob
 import os
@@ -21,7 +20,10 @@ import subprocess
 import sys
 import tempfile
 
-from harness import CAPTION, Desktop, Failure, close_window, poll, run_scenes
+from desktop import Desktop
+from polling import Failure, poll
+from program import CAPTION, close_window
+from scenes import argument_parser, run_scenes
 
 STREAMS = (("standard input", "0<&-"), ("standard output", "1>&-"), ("standard error", "2>&-"))
 
@@ -70,7 +72,7 @@ def run_closed(desktop, program, stream, redirection, logs):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = argument_parser()
     parser.add_argument("--program", required=True)
     args = parser.parse_args()
     program = os.path.abspath(args.program)
@@ -87,7 +89,7 @@ def main():
                 lambda desktop, log: run_closed(desktop, program, stream, redirection, desktop.logs))
 
     return run_scenes("closed streams", [scene(*row) for row in STREAMS], setup,
-                      needs_session_bus=False)
+                      needs_session_bus=False, only=args.scenes)
 
 
 if __name__ == "__main__":

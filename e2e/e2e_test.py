@@ -1,14 +1,14 @@
 #!/usr/bin/python3
 """Drives the real cpfcnpj as a person does and reads it as a screen reader does.
 
-Under its own X server, openbox and accessibility bus (harness.py), inside
+Under its own X server, openbox and accessibility bus (desktop.py), inside
 the D-Bus session it is run in (dbus-run-session). Types with real X key
 events and clicks with the real pointer (xdotool); reads the window through
 AT-SPI (pyatspi). Each scene starts a program of its own and brings it to
 the state the scene starts from, so that one failing scene hides none of the
 others. Writes a screenshot of each scene to --shots.
 
-Usage: dbus-run-session -- /usr/bin/python3 e2e_test.py --program PATH --shots DIR
+Usage: dbus-run-session -- /usr/bin/python3 e2e_test.py --program PATH --shots DIR [--scene NAME]
 """
 
 import os
@@ -18,8 +18,11 @@ import tempfile
 
 import pyatspi
 
-from harness import (CAPTION, GENERAL, Program, caret_of, expect, has_state, poll, run,
-                     run_desktop_scenes, text_of, title_of)
+from accessible import caret_of, has_state, text_of
+from desktop import run_desktop_scenes
+from polling import expect, poll
+from processes import run
+from program import CAPTION, GENERAL, Program, title_of
 
 
 def clear_edit1(desktop, program):

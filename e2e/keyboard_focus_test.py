@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The keyboard and the focus of the real cpfcnpj in sequences a person may try.
 
-Under its own Xvfb, openbox and accessibility bus (harness.py): Alt
+Under its own Xvfb, openbox and accessibility bus (desktop.py): Alt
 combinations and other keys that type no character, the Brazilian ABNT2
 layout, characters outside the code page typed and pasted, clicks whose press
 ends while a message box is open (left, right and middle button), the focus
@@ -15,8 +15,11 @@ import sys
 
 import pyatspi
 
-from harness import (GENERAL, Failure, Program, expect, extents, find_all, has_state, poll, pump,
-                     run, run_desktop_scenes, text_of)
+from accessible import extents, find_all, has_state, text_of
+from desktop import run_desktop_scenes
+from polling import Failure, expect, poll, pump
+from processes import run
+from program import GENERAL, Program
 from x_session import PING_LIMIT, XSession
 
 

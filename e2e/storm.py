@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A seeded storm of real X input against cpfcnpj.
 
-Starts the same desktop as the other scripts (harness.py: Xvfb on a display it picks itself,
+Starts the same desktop as the other scripts (desktop.py: Xvfb on a display it picks itself,
 openbox, the accessibility bus) and the program, then sends --count random
 key events through XTEST: digits, letters, Ctrl and Alt combinations, Tab,
 Return, Escape and the editing keys. Between them it clicks the edit boxes
@@ -20,7 +20,6 @@ Usage: dbus-run-session -- /usr/bin/python3 storm.py --program PATH --seed N --c
                                                      [--shots DIR]
 """
 
-import argparse
 import contextlib
 import os
 import random
@@ -33,8 +32,11 @@ import time
 
 from Xlib import X
 
-from harness import (SANITIZER_REPORT, TIMEOUT, Desktop, Failure, Program, close_window, extents,
-                     poll, run_scenes)
+from accessible import extents
+from desktop import Desktop
+from polling import TIMEOUT, Failure, poll
+from program import SANITIZER_REPORT, Program, close_window
+from scenes import argument_parser, run_scenes
 from x_session import PING_LIMIT, XSession
 
 PING_EVERY = 16          # keys between two pings
@@ -454,7 +456,7 @@ def close(program, x, errors):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = argument_parser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--count", type=int, default=3000, help="keys to send")
@@ -501,7 +503,7 @@ def main():
                 with open(os.path.join(args.shots, "storm-stderr.txt"), "wb") as out:
                     out.write(errors.kept)
 
-    return run_scenes(f"storm (seed {seed})", [("storm", storm_scene)], setup)
+    return run_scenes(f"storm (seed {seed})", [("storm", storm_scene)], setup, only=args.scenes)
 
 
 if __name__ == "__main__":

@@ -16,7 +16,6 @@ input or the focus is the X end-to-end test's (e2e_test.py).
 Usage: dbus-run-session -- /usr/bin/python3 wayland_e2e_test.py --program PATH
 """
 
-import argparse
 import contextlib
 import os
 import shutil
@@ -26,8 +25,11 @@ import tempfile
 
 import pyatspi
 
-from harness import (CAPTION, Failure, Program, check_stderr, expect, has_state, poll, run_scenes,
-                     start_accessibility_bus, text_of, wait_exit)
+from accessible import has_state, text_of
+from desktop import start_accessibility_bus
+from polling import Failure, expect, poll
+from program import CAPTION, Program, check_stderr, wait_exit
+from scenes import argument_parser, run_scenes
 from wayland_relay import WaylandRelay
 
 
@@ -127,7 +129,7 @@ def on_wayland(desktop, log):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = argument_parser()
     parser.add_argument("--program", required=True)
     args = parser.parse_args()
 
@@ -146,7 +148,7 @@ def main():
                 desktop.relay.stop()
             shutil.rmtree(runtime_dir, ignore_errors=True)
 
-    return run_scenes("wayland e2e", [on_wayland], setup)
+    return run_scenes("wayland e2e", [on_wayland], setup, only=args.scenes)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 """What a screen reader and the desktop see of the real cpfcnpj under several
 window managers.
 
-Under its own Xvfb and accessibility bus (harness.py), with openbox,
+Under its own Xvfb and accessibility bus (desktop.py), with openbox,
 xfwm4 (without its compositor) and openbox told to draw no frame in turn:
 
 - the focus as a screen reader hears it: after each message that leaving the
@@ -19,7 +19,6 @@ xfwm4 (without its compositor) and openbox told to draw no frame in turn:
 Usage: dbus-run-session -- /usr/bin/python3 window_managers_test.py --program PATH --shots DIR
 """
 
-import argparse
 import contextlib
 import os
 import shutil
@@ -28,9 +27,12 @@ import tempfile
 
 import pyatspi
 
-from harness import (GENERAL, OPENBOX, XFWM4, Desktop, Failure, Program, expect, has_state,
-                     outer_geometry, poll, run, run_scenes, screen_area, text_of, title_of,
-                     windows_of)
+from accessible import has_state, text_of
+from desktop import OPENBOX, XFWM4, Desktop, outer_geometry, screen_area, windows_of
+from polling import Failure, expect, poll
+from processes import run
+from program import GENERAL, Program, title_of
+from scenes import argument_parser, run_scenes
 
 # openbox with no decoration and no border on any window: a window manager
 # that draws no frame.
@@ -238,7 +240,7 @@ def box_centred(desktop, path, log, window_manager):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = argument_parser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--shots", required=True)
     args = parser.parse_args()
@@ -278,7 +280,7 @@ def main():
         under(XFWM4, focus_heard_after_the_messages),
         under(XFWM4, box_centred),
         under(None, box_centred),
-    ], setup)
+    ], setup, only=args.scenes)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,6 @@ Usage: windows_e2e_test.py --emulator WINE_RUN DEPS --program cpfcnpj.exe
                            --layout Unit1.json --shots DIR
 """
 
-import argparse
 import contextlib
 import json
 import os
@@ -22,8 +21,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (CAPTION, GENERAL, Desktop, Failure, client_geometry, close_window,  # noqa: E402
-                     expect, poll, run_scenes)
+from desktop import Desktop, client_geometry  # noqa: E402
+from polling import Failure, expect, poll  # noqa: E402
+from program import CAPTION, GENERAL, close_window  # noqa: E402
+from scenes import argument_parser, run_scenes  # noqa: E402
 
 START_TIMEOUT = 120.0  # seconds for Wine to start the program on a busy machine
 TITLE = "cpfcnpj"  # the application title of cpfcnpj.exe, the boxes' caption
@@ -31,7 +32,7 @@ TYPE_DELAY = 40    # milliseconds between the keys xdotool types
 
 
 def windows_desktop(processes, shots):
-    """Xvfb and openbox (harness.Desktop), with no accessibility bus: Wine's
+    """Xvfb and openbox (desktop.Desktop), with no accessibility bus: Wine's
     windows are read through the clipboard and the title bars."""
     return Desktop(processes, shots, accessibility=False, type_delay=TYPE_DELAY)
 
@@ -222,7 +223,7 @@ def scenes(desktop, args, log):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = argument_parser()
     parser.add_argument("--emulator", nargs="+", required=True)
     parser.add_argument("--program", required=True)
     parser.add_argument("--layout", required=True)
@@ -235,7 +236,7 @@ def main():
         yield windows_desktop(processes, args.shots)
 
     return run_scenes("windows_e2e", [("windows_e2e", lambda desktop, log: scenes(desktop, args, log))],
-                      setup, needs_session_bus=False)
+                      setup, needs_session_bus=False, only=args.scenes)
 
 
 if __name__ == "__main__":

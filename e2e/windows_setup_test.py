@@ -13,7 +13,6 @@ Usage: windows_setup_test.py --setup cpfcnpj-V-setup.exe --version V
            --wine-prefix-tool scripts/windows/wine-prefix --layout Unit1.json --shots DIR
 """
 
-import argparse
 import contextlib
 import os
 import shutil
@@ -23,7 +22,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Failure, expect, poll, run, run_scenes  # noqa: E402
+from polling import Failure, expect, poll  # noqa: E402
+from processes import run  # noqa: E402
+from scenes import argument_parser, run_scenes  # noqa: E402
 from windows_e2e_test import WindowsProgram, windows_desktop  # noqa: E402
 
 OLDER = "0.9.0"
@@ -146,7 +147,7 @@ def scenes(desktop, folder, args, log):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = argument_parser()
     for name in ("setup", "version", "makensis", "nsi", "files", "icon", "wine-prefix-tool",
                  "layout", "shots"):
         parser.add_argument("--" + name, required=True)
@@ -165,7 +166,7 @@ def main():
 
     return run_scenes("windows_setup",
                       [("windows_setup", lambda desktop, log: scenes(desktop, desktop.folder, args, log))],
-                      setup, needs_session_bus=False)
+                      setup, needs_session_bus=False, only=args.scenes)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ import time
 from Xlib import X, XK, display as xdisplay, error as xerror
 from Xlib.protocol import event as xevent
 
-from harness import Failure
+from polling import Failure
 
 PING_LIMIT = 5.0         # seconds the window may take to answer a ping
 BOX_PATIENCE = 25        # steps a box or menu may stay open before Return/Escape

@@ -18,7 +18,15 @@ esac
 "$ROOT/scripts/windows/deps.sh" >/dev/null
 cd "$ROOT"
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-cmake --preset windows
+# CMake reads a tree's toolchain file as named at its first configure: a
+# tree first configured with another one is configured afresh.
+fresh=()
+cache="$ROOT/build-windows/CMakeCache.txt"
+if [ -f "$cache" ] &&
+   ! grep -qxF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$ROOT/scripts/windows/cross-build.cmake" "$cache"; then
+  fresh=(--fresh)
+fi
+cmake --preset windows "${fresh[@]}"
 cmake --build --preset windows -j"$jobs"
 if ((tests)); then
   ctest --preset windows -j"$jobs"

@@ -6,7 +6,8 @@
 # versions, the cross compiler's version and this script's options, so a
 # second run finds it at once and a change of any of them builds it again.
 # Prints the folder (the prefix to build against) on its last line, and
-# links ~/.cache/cpfcnpj/windows-deps to it, where the windows preset looks.
+# links ~/.cache/cpfcnpj/windows-deps to it, where the windows preset looks
+# (cross-build.cmake).
 # Usage: scripts/windows/deps.sh
 set -euo pipefail
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
