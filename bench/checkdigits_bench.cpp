@@ -97,14 +97,22 @@ void BM_CpfDigitsValid(benchmark::State& state) {
   Run(state, CpfDigitsValid, kCpfFirst, kCpfSecond);
 }
 void BM_PlainCnpj(benchmark::State& state) { Run(state, PlainCnpj, kCnpjFirst, kCnpjSecond); }
-void BM_CnpjDigitsValid(benchmark::State& state) {
-  Run(state, CnpjDigitsValid, kCnpjFirst, kCnpjSecond);
+[[gnu::noinline]] bool NumericCnpj(std::string digits) { return CnpjDigitsValid(std::move(digits)); }
+[[gnu::noinline]] bool AlphanumericCnpj(std::string digits) {
+  return CnpjDigitsValid(std::move(digits), Alphabet::kDigitsAndCapitals);
+}
+void BM_CnpjDigitsValid(benchmark::State& state) { Run(state, NumericCnpj, kCnpjFirst, kCnpjSecond); }
+// The alphanumeric rule on the same numbers: it is to stay within 1.10 times
+// the numeric rule's time.
+void BM_CnpjDigitsValidAlphanumeric(benchmark::State& state) {
+  Run(state, AlphanumericCnpj, kCnpjFirst, kCnpjSecond);
 }
 
 BENCHMARK(BM_PlainCpf);
 BENCHMARK(BM_CpfDigitsValid);
 BENCHMARK(BM_PlainCnpj);
 BENCHMARK(BM_CnpjDigitsValid);
+BENCHMARK(BM_CnpjDigitsValidAlphanumeric);
 
 }  // namespace
 
