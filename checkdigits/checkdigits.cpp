@@ -57,6 +57,10 @@ bool CpfDigitsValid(std::string digits) {
   return DigitsValid(digits, kCpfFirstWeights, kCpfSecondWeights, Alphabet::kDigits);
 }
 
+bool CnpjDigitsValid(std::string digits) {
+  return DigitsValid(digits, kCnpjFirstWeights, kCnpjSecondWeights, Alphabet::kDigits);
+}
+
 bool CnpjDigitsValid(std::string digits, Alphabet alphabet) {
   return DigitsValid(digits, kCnpjFirstWeights, kCnpjSecondWeights, alphabet);
 }

@@ -26,4 +26,5 @@
 // all-digit text gets the same verdict under both alphabets. The check
 // places are compared as characters, as always.
 [[nodiscard]] bool CpfDigitsValid(std::string digits);
-[[nodiscard]] bool CnpjDigitsValid(std::string digits, Alphabet alphabet = Alphabet::kDigits);
+[[nodiscard]] bool CnpjDigitsValid(std::string digits);
+[[nodiscard]] bool CnpjDigitsValid(std::string digits, Alphabet alphabet);
