@@ -15,6 +15,8 @@ const QString kAlphanumericCaption = QStringLiteral(" (CNPJ alfanumérico)");
 const QString kAlphanumericEdit1Description = QStringLiteral(
     "Digite só os algarismos e, num CNPJ, também as letras: a pontuação entra sozinha. "
     "O número é conferido quando o foco sai do campo.");
+const QString kAlphanumericCnpjItemDescription = QStringLiteral(
+    "O número é um CNPJ, de 14 caracteres: letras ou algarismos, e os dois últimos algarismos.");
 
 }  // namespace
 
@@ -25,6 +27,12 @@ TForm1::TForm1(const QString& layout) {
   Edit2 = Control<TEdit>("Edit2");
   layout_caption_ = windowTitle();
   layout_edit1_description_ = Edit1->accessibleDescription();
+  if (QRadioButton* item = CnpjItem()) layout_cnpj_item_description_ = item->accessibleDescription();
+}
+
+QRadioButton* TForm1::CnpjItem() const {
+  const QList<QRadioButton*>& items = RadioGroup1->Items();
+  return items.size() > kJuridica ? items[kJuridica] : nullptr;
 }
 
 void TForm1::SetCnpjAlphabet(Alphabet alphabet) {
@@ -32,6 +40,8 @@ void TForm1::SetCnpjAlphabet(Alphabet alphabet) {
   const bool alphanumeric = alphabet == Alphabet::kDigitsAndCapitals;
   setWindowTitle(alphanumeric ? layout_caption_ + kAlphanumericCaption : layout_caption_);
   Edit1->setAccessibleDescription(alphanumeric ? kAlphanumericEdit1Description : layout_edit1_description_);
+  if (QRadioButton* item = CnpjItem())
+    item->setAccessibleDescription(alphanumeric ? kAlphanumericCnpjItemDescription : layout_cnpj_item_description_);
 }
 
 void TForm1::Edit1Change(QObject*) { LiveFormat(*this); }

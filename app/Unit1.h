@@ -44,9 +44,12 @@ class TForm1 : public TForm, private NumberEntry {
   void SetCaret(std::size_t position) override;
   PersonKind ItemIndex() const override;
   Alphabet CnpjAlphabet() const override;
+  [[nodiscard]] QRadioButton* CnpjItem() const;
 
+  // What the layout says, for SetCnpjAlphabet to say more and to go back to.
   QString layout_caption_;
   QString layout_edit1_description_;
+  QString layout_cnpj_item_description_;
   Alphabet cnpj_alphabet_ = Alphabet::kDigits;
 };
 

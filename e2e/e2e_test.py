@@ -351,6 +351,9 @@ def alphanumeric_cnpj(desktop, log):
     log("--cnpj-alfanumerico: small letters typed stand as capitals, the registry's example passes")
     program = alphanumeric_started(desktop)
     expect("the caption", program.frame.name, ALPHANUMERIC_CAPTION)
+    # What a screen reader says of the field and of JURIDICA: letters too.
+    for accessible in (program.edit1, program.juridica):
+        expect(f"{accessible.name!r} says letters are taken", "letras" in accessible.description, True)
     shown = ["1", "12", "12.A", "12.AB", "12.ABC", "12.ABC.3", "12.ABC.34", "12.ABC.345",
              "12.ABC.345/0", "12.ABC.345/01", "12.ABC.345/01D", "12.ABC.345/01DE",
              "12.ABC.345/01DE-3", "12.ABC.345/01DE-35", "12.ABC.345/01DE-35"]

@@ -809,12 +809,16 @@ void WindowTest::alphanumericCnpjCaption() {
   Form1->SetCnpjAlphabet(Alphabet::kDigitsAndCapitals);
   QCOMPARE(Form1->windowTitle(), layout_caption + QString::fromUtf8(" (CNPJ alfanumérico)"));
   QVERIFY(Form1->Edit1->accessibleDescription().contains(QStringLiteral("letras")));
+  QVERIFY(Form1->RadioGroup1->Items()[1]->accessibleDescription().contains(QStringLiteral("letras")));
+  QVERIFY(!Form1->RadioGroup1->Items()[0]->accessibleDescription().contains(QStringLiteral("letras")));
   QCOMPARE(Application->Title(), title);
   Form1->SetCnpjAlphabet(Alphabet::kDigitsAndCapitals);  // once, however often it is asked for
   QCOMPARE(Form1->windowTitle(), layout_caption + QString::fromUtf8(" (CNPJ alfanumérico)"));
   Form1->SetCnpjAlphabet(Alphabet::kDigits);
   QCOMPARE(Form1->windowTitle(), layout_caption);
   QVERIFY(!Form1->Edit1->accessibleDescription().contains(QStringLiteral("letras")));
+  QCOMPARE(Form1->RadioGroup1->Items()[1]->accessibleDescription(),
+           QString::fromUtf8("O número é um CNPJ, de 14 algarismos."));
 }
 
 void WindowTest::resetEndState() {
