@@ -27,6 +27,11 @@ class TForm1 : public TForm, private NumberEntry {
 
   static const QString kLayout;
 
+  // The characters a CNPJ's base places may hold (kDigits at start). With
+  // kDigitsAndCapitals the window takes the registry's alphanumeric CNPJ:
+  // its caption says so, and the handlers read the alphabet at every event.
+  void SetCnpjAlphabet(Alphabet alphabet);
+
  public slots:
   void Edit1Change(QObject* Sender);
   void Edit1KeyPress(QObject* Sender, char& Key);
@@ -38,6 +43,14 @@ class TForm1 : public TForm, private NumberEntry {
   void WriteText(const std::string& value) override;
   void SetCaret(std::size_t position) override;
   PersonKind ItemIndex() const override;
+  Alphabet CnpjAlphabet() const override;
+  [[nodiscard]] QRadioButton* CnpjItem() const;
+
+  // What the layout says, for SetCnpjAlphabet to say more and to go back to.
+  QString layout_caption_;
+  QString layout_edit1_description_;
+  QString layout_cnpj_item_description_;
+  Alphabet cnpj_alphabet_ = Alphabet::kDigits;
 };
 
 extern TForm1* Form1;

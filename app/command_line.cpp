@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::string_view kHelpOption = "--help";
 constexpr std::string_view kVersionOption = "--version";
+constexpr std::string_view kAlphanumericCnpjOption = "--cnpj-alfanumerico";
 constexpr std::string_view kEndOfOptions = "--";
 
 constexpr const char* kHelpText =
@@ -17,6 +18,16 @@ constexpr const char* kHelpText =
     "digitado, e os seus dois dígitos verificadores são conferidos quando o\n"
     "foco sai do campo.\n"
     "\n"
+    "      --cnpj-alfanumerico\n"
+    "                   aceita também o CNPJ alfanumérico, que a Receita Federal\n"
+    "                   dá às empresas novas desde julho de 2026 (Instrução\n"
+    "                   Normativa RFB nº 2.229/2024): em JURIDICA, as doze\n"
+    "                   primeiras posições aceitam letras de A a Z além dos\n"
+    "                   algarismos (uma letra minúscula entra maiúscula), e os\n"
+    "                   dígitos verificadores seguem a regra nova, em que cada\n"
+    "                   caractere vale o seu código ASCII menos 48 (A = 17 ...\n"
+    "                   Z = 42); um CNPJ só de algarismos é julgado como antes.\n"
+    "                   O título da janela diz que o modo está ligado.\n"
     "      --help       mostra esta ajuda e sai\n"
     "      --version    mostra a versão e sai\n"
     "\n"
@@ -27,6 +38,7 @@ constexpr const char* kHelpText =
 }  // namespace
 
 CommandLineRequest ReadCommandLine(int argc, const char* const* argv) {
+  CommandLineRequest request;
   for (int i = 1; i < argc; ++i) {
     if (argv[i] == nullptr) break;
     const std::string_view argument = argv[i];
@@ -34,8 +46,9 @@ CommandLineRequest ReadCommandLine(int argc, const char* const* argv) {
     if (argument == kHelpOption) return {CommandLineRequest::Kind::kHelp, kHelpText};
     if (argument == kVersionOption)
       return {CommandLineRequest::Kind::kVersion, std::string("cpfcnpj ") + CPFCNPJ_VERSION + "\n"};
+    if (argument == kAlphanumericCnpjOption) request.alphanumeric_cnpj = true;
   }
-  return {};
+  return request;
 }
 
 int WriteRequestedText(const std::string& text, std::FILE* out, std::FILE* err) {
@@ -52,8 +65,7 @@ int WriteRequestedText(const std::string& text, std::FILE* out, std::FILE* err) 
   return 1;
 }
 
-std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
-  const CommandLineRequest request = ReadCommandLine(argc, argv);
+std::optional<int> AnswerCommandLine(const CommandLineRequest& request) {
   if (request.kind == CommandLineRequest::Kind::kRunWindow) return std::nullopt;
   return WriteRequestedText(request.text, stdout, stderr);
 }

@@ -13,12 +13,17 @@ struct CommandLineRequest {
   };
   Kind kind = Kind::kRunWindow;
   std::string text;  // what to print on standard output; empty for kRunWindow
+  // --cnpj-alfanumerico: the window takes CNPJs by the registry's
+  // alphanumeric rule; only meant with kRunWindow.
+  bool alphanumeric_cnpj = false;
 };
 
 // Reads argv[1] .. argv[argc - 1]. The first argument that is exactly
 // "--help" or "--version" decides; "--" ends the search, so what follows it
-// is never taken as an option. Every other argument, Qt's own options such as
-// "-style fusion" included, is left for Qt. Arguments may hold any bytes;
+// is never taken as an option. An argument that is exactly
+// "--cnpj-alfanumerico", anywhere before that, sets alphanumeric_cnpj. Every
+// other argument, Qt's own options such as "-style fusion" included, is left
+// for Qt, and an unknown one is no error. Arguments may hold any bytes;
 // argc below 2 gives kRunWindow.
 [[nodiscard]] CommandLineRequest ReadCommandLine(int argc, const char* const* argv);
 
@@ -27,7 +32,7 @@ struct CommandLineRequest {
 // `err` and returns 1, as a closed or full standard output calls for.
 [[nodiscard]] int WriteRequestedText(const std::string& text, std::FILE* out, std::FILE* err);
 
-// ReadCommandLine, and for --help or --version WriteRequestedText on stdout
-// and stderr. Returns the exit status once the command line has been
-// answered, or nothing when the window is to open.
-[[nodiscard]] std::optional<int> AnswerCommandLine(int argc, const char* const* argv);
+// For --help or --version, WriteRequestedText on stdout and stderr. Returns
+// the exit status once the command line has been answered, or nothing when
+// the window is to open.
+[[nodiscard]] std::optional<int> AnswerCommandLine(const CommandLineRequest& request);

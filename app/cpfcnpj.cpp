@@ -10,7 +10,8 @@
 #include "platform/widgets/application.h"
 
 int main(int argc, char** argv) {
-  if (const std::optional<int> status = AnswerCommandLine(argc, argv)) return *status;
+  const CommandLineRequest request = ReadCommandLine(argc, argv);
+  if (const std::optional<int> status = AnswerCommandLine(request)) return *status;
   OpenClosedStandardStreams();
   // The icon's pixels as they are linked in, not copied.
   const QImage icon(reinterpret_cast<const uchar*>(MAINICON), MAINICON_width, MAINICON_height,
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
     application.ShowException(e.Message());
     return 1;
   }
+  if (request.alphanumeric_cnpj) Form1->SetCnpjAlphabet(Alphabet::kDigitsAndCapitals);
   return application.Run();
 }

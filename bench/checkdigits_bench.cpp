@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checkdigits/checkdigits.h"
@@ -52,11 +53,15 @@ bool PlainDigitsValid(const std::string& text, const std::array<int, Base>& firs
   return PlainDigitsValid(digits, kCnpjFirst, kCnpjSecond);
 }
 
-// 1024 numbers of `Base` + 2 digits: random bases, every other one with its
-// right check digits, the rest with the last digit off by one.
+constexpr std::string_view kDigits = "0123456789";
+constexpr std::string_view kDigitsAndCapitals = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// 1024 numbers of `Base` characters of `chars` and two check digits, each
+// character counting for its code minus 48: random bases, every other one
+// with its right check digits, the rest with the last digit off by one.
 template <std::size_t Base>
-std::vector<std::string> Numbers(const std::array<int, Base>& first,
-                                 const std::array<int, Base>& second) {
+std::vector<std::string> Numbers(const std::array<int, Base>& first, const std::array<int, Base>& second,
+                                 std::string_view chars = kDigits) {
   std::vector<std::string> numbers;
   std::uint32_t seed = 12345;
   for (int n = 0; n < 1024; ++n) {
@@ -65,8 +70,9 @@ std::vector<std::string> Numbers(const std::array<int, Base>& first,
     int sum2 = 0;
     for (std::size_t i = 0; i < Base; ++i) {
       seed = seed * 1664525u + 1013904223u;
-      const int digit = static_cast<int>((seed >> 16) % 10);
-      text += static_cast<char>('0' + digit);
+      const char c = chars[(seed >> 16) % chars.size()];
+      const int digit = c - '0';
+      text += c;
       sum1 += digit * first[i];
       sum2 += digit * second[i];
     }
@@ -79,17 +85,23 @@ std::vector<std::string> Numbers(const std::array<int, Base>& first,
   return numbers;
 }
 
-template <std::size_t Base>
-void Run(benchmark::State& state, bool (*test)(std::string), const std::array<int, Base>& first,
-         const std::array<int, Base>& second) {
-  const std::vector<std::string> numbers = Numbers(first, second);
-  bool (*volatile call)(std::string) = test;
+// `test` on `numbers` in turn, with `extra` (an alphabet) after the text.
+template <typename... Extra>
+void Run(benchmark::State& state, bool (*test)(std::string, Extra...), const std::vector<std::string>& numbers,
+         Extra... extra) {
+  bool (*volatile call)(std::string, Extra...) = test;
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(call(numbers[i]));
+    benchmark::DoNotOptimize(call(numbers[i], extra...));
     i = (i + 1) % numbers.size();
   }
   state.SetItemsProcessed(state.iterations());
+}
+
+template <std::size_t Base>
+void Run(benchmark::State& state, bool (*test)(std::string), const std::array<int, Base>& first,
+         const std::array<int, Base>& second) {
+  Run(state, test, Numbers(first, second));
 }
 
 void BM_PlainCpf(benchmark::State& state) { Run(state, PlainCpf, kCpfFirst, kCpfSecond); }
@@ -97,14 +109,24 @@ void BM_CpfDigitsValid(benchmark::State& state) {
   Run(state, CpfDigitsValid, kCpfFirst, kCpfSecond);
 }
 void BM_PlainCnpj(benchmark::State& state) { Run(state, PlainCnpj, kCnpjFirst, kCnpjSecond); }
-void BM_CnpjDigitsValid(benchmark::State& state) {
-  Run(state, CnpjDigitsValid, kCnpjFirst, kCnpjSecond);
+bool (*const kNumericCnpj)(std::string) = CnpjDigitsValid;
+bool (*const kCnpjByAlphabet)(std::string, Alphabet) = CnpjDigitsValid;
+void BM_CnpjDigitsValid(benchmark::State& state) { Run(state, kNumericCnpj, kCnpjFirst, kCnpjSecond); }
+// The alphanumeric rule, on the same numbers and on numbers with capitals:
+// it is to stay within 1.10 times the numeric rule's time.
+void BM_CnpjDigitsValidAlphanumeric(benchmark::State& state) {
+  Run(state, kCnpjByAlphabet, Numbers(kCnpjFirst, kCnpjSecond), Alphabet::kDigitsAndCapitals);
+}
+void BM_CnpjDigitsValidAlphanumericCapitals(benchmark::State& state) {
+  Run(state, kCnpjByAlphabet, Numbers(kCnpjFirst, kCnpjSecond, kDigitsAndCapitals), Alphabet::kDigitsAndCapitals);
 }
 
 BENCHMARK(BM_PlainCpf);
 BENCHMARK(BM_CpfDigitsValid);
 BENCHMARK(BM_PlainCnpj);
 BENCHMARK(BM_CnpjDigitsValid);
+BENCHMARK(BM_CnpjDigitsValidAlphanumeric);
+BENCHMARK(BM_CnpjDigitsValidAlphanumericCapitals);
 
 }  // namespace
 

@@ -29,21 +29,22 @@ int CheckDigit(int sum) {
   throw EConvertError(InvalidIntegerMessage(std::string_view(&c, 1)));
 }
 
-// Shared by both tests: the `Base` digits converted in place, in order of
-// position, both weighted sums built in the same pass, then the two computed
-// digits compared with the two characters after them.
+// Shared by both tests and both alphabets: the `Base` characters converted in
+// place, in order of position, both weighted sums built in the same pass,
+// then the two computed digits compared with the two characters after them.
+// The alphabet decides only which characters convert (PlaceValue).
 template <std::size_t Base>
 bool DigitsValid(std::string_view text, const std::array<int, Base>& first,
-                 const std::array<int, Base>& second) {
+                 const std::array<int, Base>& second, Alphabet alphabet) {
   if (text.size() != Base + 2) return false;
   int sum1 = 0;
   int sum2 = 0;
   for (std::size_t i = 0; i < Base; ++i) {
-    const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
-    if (digit > 9) [[unlikely]]
-      ThrowNotADigit(static_cast<char>(digit + '0'));
-    sum1 += static_cast<int>(digit) * first[i];
-    sum2 += static_cast<int>(digit) * second[i];
+    const int value = PlaceValue(text[i], alphabet);
+    if (value < 0) [[unlikely]]
+      ThrowNotADigit(text[i]);
+    sum1 += value * first[i];
+    sum2 += value * second[i];
   }
   const int v1 = CheckDigit(sum1);
   const int v2 = CheckDigit(sum2 + kWeightOfFirstCheckDigit * v1);
@@ -53,9 +54,13 @@ bool DigitsValid(std::string_view text, const std::array<int, Base>& first,
 }  // namespace
 
 bool CpfDigitsValid(std::string digits) {
-  return DigitsValid(digits, kCpfFirstWeights, kCpfSecondWeights);
+  return DigitsValid(digits, kCpfFirstWeights, kCpfSecondWeights, Alphabet::kDigits);
 }
 
 bool CnpjDigitsValid(std::string digits) {
-  return DigitsValid(digits, kCnpjFirstWeights, kCnpjSecondWeights);
+  return DigitsValid(digits, kCnpjFirstWeights, kCnpjSecondWeights, Alphabet::kDigits);
+}
+
+bool CnpjDigitsValid(std::string digits, Alphabet alphabet) {
+  return DigitsValid(digits, kCnpjFirstWeights, kCnpjSecondWeights, alphabet);
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "checkdigits/alphabet.h"
+
 // Modulus-11 check-digit tests of the two registry numbers. Both take the
 // bare digit text (no punctuation), keep no state and leave the caller's
 // text alone.
@@ -16,5 +18,13 @@
 // "'<that character>' is not a valid integer value", and no later position is
 // looked at. Check positions are only compared: a non-digit there gives false.
 // A text of any other length gives false, without converting anything.
+//
+// CnpjDigitsValid() with Alphabet::kDigitsAndCapitals follows the registry's
+// alphanumeric rule: a base place may also hold "A" to "Z", each counting
+// for its code minus 48 ("A" = 17 ... "Z" = 42) with the same weights; only a
+// character that is neither a digit nor a capital raises the error. An
+// all-digit text gets the same verdict under both alphabets. The check
+// places are compared as characters, as always.
 [[nodiscard]] bool CpfDigitsValid(std::string digits);
 [[nodiscard]] bool CnpjDigitsValid(std::string digits);
+[[nodiscard]] bool CnpjDigitsValid(std::string digits, Alphabet alphabet);

@@ -4,6 +4,7 @@ manager, the accessibility bus, and what the X server says of its windows.
 
 import contextlib
 import os
+import re
 import subprocess
 
 from accessible import extents
@@ -124,7 +125,10 @@ class Desktop:
         run("import", "-window", "root", os.path.join(self.shots, name + ".png"), env=self.env)
 
     def windows_named(self, name):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
+        """The visible windows titled exactly `name` (its characters taken
+        literally, not as a pattern)."""
+        literal = re.sub(r"([][(){}.*+?^$|\\])", r"\\\1", name)
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{literal}$"],
                                env=self.env, capture_output=True, text=True)
         return found.stdout.split()
 

@@ -335,11 +335,94 @@ def named_demo(desktop, log):
         program.close()
 
 
+ALPHANUMERIC_CAPTION = CAPTION + " (CNPJ alfanumérico)"
+
+
+def alphanumeric_started(desktop):
+    """A program of its own started with --cnpj-alfanumerico, JURIDICA chosen
+    and the focus in Edit1."""
+    program = Program(desktop, desktop.program_path, arguments=["--cnpj-alfanumerico"],
+                      caption=ALPHANUMERIC_CAPTION)
+    program.wait_focus(program.edit2)
+    choose(desktop, program, program.juridica)
+    desktop.click(program.edit1)
+    program.wait_focus(program.edit1)
+    return program
+
+
+def alphanumeric_cnpj(desktop, log):
+    log("--cnpj-alfanumerico: small letters typed stand as capitals, the registry's example passes")
+    program = alphanumeric_started(desktop)
+    expect("the caption", program.frame.name, ALPHANUMERIC_CAPTION)
+    # What a screen reader says of the field and of JURIDICA: letters too.
+    for accessible in (program.edit1, program.juridica):
+        expect(f"{accessible.name!r} says letters are taken", "letras" in accessible.description, True)
+    shown = ["1", "12", "12.A", "12.AB", "12.ABC", "12.ABC.3", "12.ABC.34", "12.ABC.345",
+             "12.ABC.345/0", "12.ABC.345/01", "12.ABC.345/01D", "12.ABC.345/01DE",
+             "12.ABC.345/01DE-3", "12.ABC.345/01DE-35", "12.ABC.345/01DE-35"]
+    for key, text in zip("12abc34501de35z", shown):
+        desktop.keys(key)
+        program.wait_text(program.edit1, text, caret=len(text))
+    # Refused as without the mode: an accented letter, a blank, a dot; the
+    # backspace after them shows they have been dealt with.
+    desktop.keys("aacute", "ccedilla", "space", "period", "BackSpace")
+    program.wait_text(program.edit1, "12.ABC.345/01DE-3", caret=17)
+    desktop.keys("5")
+    program.wait_text(program.edit1, "12.ABC.345/01DE-35", caret=18)
+    desktop.shot("13-alphanumeric-typed")
+    desktop.keys("Tab")
+    program.wait_focus(program.juridica)
+    expect("message boxes", program.boxes(), [])
+    program.close()
+
+
+def alphanumeric_cnpj_messages(desktop, log):
+    log("--cnpj-alfanumerico: a wrong pair names the 14 characters, a short one brings the general message")
+    program = alphanumeric_started(desktop)
+    desktop.type("12abc34501de36")
+    program.wait_text(program.edit1, "12.ABC.345/01DE-36", caret=18)
+    desktop.click(program.edit2)
+    program.box()
+    desktop.shot("14-alphanumeric-message")
+    close_box(desktop, program, title_of(desktop.program_path),
+              "O CNPJ Nº 12ABC34501DE36, não é válido ", "Return")
+    program.wait_focus(program.edit2)
+    expect("Edit1 after the message", text_of(program.edit1), "12.ABC.345/01DE-36")
+    clear_edit1(desktop, program)
+    desktop.type("ab")
+    program.wait_text(program.edit1, "AB")
+    desktop.click(program.edit2)
+    close_box(desktop, program, title_of(desktop.program_path), GENERAL, "Return")
+    program.wait_focus(program.edit1)
+    program.wait_text(program.edit1, "")
+    program.close()
+
+
+def alphanumeric_cnpj_paste(desktop, log):
+    log("--cnpj-alfanumerico: a pasted number in small letters stands in capitals; FISICA refuses letters")
+    program = alphanumeric_started(desktop)
+    desktop.set_selection("clipboard", "12.abc.345/01de-35")
+    windows_before = program.visible_windows()
+    desktop.click(program.edit1, button=3)
+    poll("the context menu", lambda: program.visible_windows() - windows_before)
+    desktop.keys("p")
+    program.wait_text(program.edit1, "12.ABC.345/01DE-35", caret=18)
+    desktop.keys("Tab")
+    program.wait_focus(program.juridica)
+    expect("message boxes", program.boxes(), [])
+    choose(desktop, program, program.fisica)
+    clear_edit1(desktop, program)
+    desktop.type("1a2b3")
+    program.wait_text(program.edit1, "123")
+    program.close()
+
+
 def main():
     return run_desktop_scenes("e2e", (
         start, tab_order_with_no_kind, tab_order_with_a_kind, cpf_digit_by_digit,
         cpf_check_digit_message, edit_in_the_middle, general_message, valid_cpf,
-        conversion_error, paste, cnpj_digit_by_digit, closing, named_demo))
+        conversion_error, paste, cnpj_digit_by_digit, closing, named_demo,
+        alphanumeric_cnpj, alphanumeric_cnpj_messages, alphanumeric_cnpj_paste))
 
 
 if __name__ == "__main__":

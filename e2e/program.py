@@ -59,14 +59,15 @@ def title_of(path):
 class Program:
     """One running copy of the program and its window as AT-SPI shows it."""
 
-    def __init__(self, desktop, path, platform="xcb"):
+    def __init__(self, desktop, path, platform="xcb", arguments=(), caption=CAPTION):
         self.desktop = desktop
+        self.caption = caption
         env = dict(desktop.env, QT_QPA_PLATFORM=platform, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    LC_ALL="C.UTF-8", LANGUAGE="")
-        self.process = desktop.processes.start([path], env)
+        self.process = desktop.processes.start([path, *arguments], env)
         self.app = poll("the program on the accessibility bus", self._find_app)
         Atspi.Accessible.set_cache_mask(self.app, Atspi.Cache.NONE)
-        self.frame = poll("the main window", lambda: self._frame(CAPTION))
+        self.frame = poll("the main window", lambda: self._frame(caption))
         self.edit1 = find(self.frame, pyatspi.ROLE_TEXT, EDIT1)
         self.edit2 = find(self.frame, pyatspi.ROLE_TEXT, EDIT2)
         self.fisica = find(self.frame, pyatspi.ROLE_RADIO_BUTTON, FISICA)
@@ -137,7 +138,7 @@ class Program:
 
     def window_id(self):
         return poll("the main window on the X server",
-                    lambda: (windows_of(self.desktop.env, self.process.pid, CAPTION) or [None])[0])
+                    lambda: (windows_of(self.desktop.env, self.process.pid, self.caption) or [None])[0])
 
     def outer_geometry(self):
         return outer_geometry(self.desktop.env, self.window_id())

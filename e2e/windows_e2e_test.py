@@ -40,10 +40,12 @@ def windows_desktop(processes, shots):
 class WindowsProgram:
     """The Windows program under Wine, its controls placed by its layout."""
 
-    def __init__(self, desktop, command, layout, env=None):
+    def __init__(self, desktop, command, layout, env=None, caption=CAPTION):
         """Starts `command` (the program, or what starts it) with the
-        desktop's environment and `env` on top of it."""
+        desktop's environment and `env` on top of it; its main window is
+        the one captioned `caption`."""
         self.desktop = desktop
+        self.caption = caption
         env = dict(desktop.env, LC_ALL="C.UTF-8", LANGUAGE="", **(env or {}))
         # Its messages into a file: a pipe would be held open by the Wine
         # processes the program leaves running.
@@ -57,7 +59,7 @@ class WindowsProgram:
         if self.process.poll() is not None:
             self.messages.seek(0)
             raise Failure("the program ended: " + self.messages.read())
-        found = self.desktop.windows_named(CAPTION)
+        found = self.desktop.windows_named(self.caption)
         return found[0] if found else None
 
     def client_origin(self):
@@ -140,7 +142,7 @@ class WindowsProgram:
         def messages():
             self.messages.seek(0)
             return self.messages.read()
-        close_window(self.desktop.env, self.process, CAPTION, messages, by_title=True)
+        close_window(self.desktop.env, self.process, self.caption, messages, by_title=True)
 
     def close_box(self, text, how):
         expect("the box (caption, text, buttons)", self.box(), [TITLE, text, "OK"])
@@ -222,6 +224,61 @@ def scenes(desktop, args, log):
     desktop.shot("windows-06-closed")
 
 
+def alphanumeric_scenes(desktop, args, log):
+    log("--cnpj-alfanumerico: the caption says so")
+    program = WindowsProgram(desktop, args.emulator + [args.program, "--cnpj-alfanumerico"], args.layout,
+                             caption=CAPTION + " (CNPJ alfanumérico)")
+    program.wait_focus()
+
+    log("JURIDICA, small letters typed stand as capitals, the registry's example passes")
+    program.click("RadioGroup1", 1)
+    program.click("Edit1")
+    desktop.type("12abc34501de35")
+    program.wait_text("Edit1", "12.ABC.345/01DE-35")
+    desktop.shot("windows-07-alphanumeric-typed")
+    program.click("Edit2")
+    desktop.type("x")
+    program.wait_text("Edit2", "x")
+    expect("message boxes", desktop.windows_named(TITLE), [])
+
+    log("a wrong pair names the 14 characters")
+    program.click("Edit1")
+    desktop.keys("End", "BackSpace")
+    desktop.type("6")
+    program.wait_text("Edit1", "12.ABC.345/01DE-36")
+    program.click("Edit2")
+    program.box()
+    desktop.shot("windows-08-alphanumeric-message")
+    program.close_box("O CNPJ Nº 12ABC34501DE36, não é válido ", "Return")
+
+    log("a short one: the general message, then Edit1 empty and focused")
+    program.click("Edit1")
+    desktop.keys("End", "shift+Home", "Delete")
+    desktop.type("ab")
+    program.wait_text("Edit1", "AB")
+    program.click("Edit2")
+    program.close_box(GENERAL, "Return")
+    desktop.type("c")
+    program.wait_text("Edit1", "C")
+
+    log("a number pasted in small letters stands in capitals")
+    desktop.keys("BackSpace")
+    desktop.set_selection("clipboard", "12.abc.345/01de-35")
+    desktop.keys("shift+Insert")
+    program.wait_text("Edit1", "12.ABC.345/01DE-35")
+    program.click("Edit2")
+    program.wait_text("Edit2", "x")
+    expect("message boxes", desktop.windows_named(TITLE), [])
+
+    log("FISICA refuses letters as without the option")
+    program.click("RadioGroup1", 0)
+    program.click("Edit1")
+    desktop.keys("End", "shift+Home", "Delete")
+    desktop.type("1a2b3")
+    program.wait_text("Edit1", "123")
+    program.close()
+
+
 def main():
     parser = argument_parser()
     parser.add_argument("--emulator", nargs="+", required=True)
@@ -235,7 +292,9 @@ def main():
     def setup(processes, log):
         yield windows_desktop(processes, args.shots)
 
-    return run_scenes("windows_e2e", [("windows_e2e", lambda desktop, log: scenes(desktop, args, log))],
+    return run_scenes("windows_e2e", [("windows_e2e", lambda desktop, log: scenes(desktop, args, log)),
+                                      ("alphanumeric_cnpj",
+                                       lambda desktop, log: alphanumeric_scenes(desktop, args, log))],
                       setup, needs_session_bus=False, only=args.scenes)
 
 

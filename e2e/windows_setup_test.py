@@ -25,11 +25,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from polling import Failure, expect, poll  # noqa: E402
 from processes import run  # noqa: E402
 from scenes import argument_parser, run_scenes  # noqa: E402
+from program import CAPTION  # noqa: E402
 from windows_e2e_test import WindowsProgram, windows_desktop  # noqa: E402
 
 OLDER = "0.9.0"
 KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\cpfcnpj"
 SHORTCUT = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\CPF e CNPJ.lnk"
+ALPHANUMERIC_SHORTCUT = (r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs"
+                         "\\CPF e CNPJ (CNPJ alfanumérico).lnk")
 INSTALLED = r"C:\Program Files\cpfcnpj\cpfcnpj.exe"
 
 
@@ -86,6 +89,31 @@ def shortcut_target(link):
     return link[base:link.index(b"\0", base)].decode("cp1252")
 
 
+def shortcut_arguments(link):
+    """The command-line arguments a shell link (.lnk) passes: its StringData
+    COMMAND_LINE_ARGUMENTS, after the header, the item id list, the link
+    info and the strings that come before it; "" where it has none."""
+    flags = struct.unpack_from("<I", link, 0x14)[0]
+    at = 0x4C
+    if flags & 0x1:  # HasLinkTargetIDList
+        at += 2 + struct.unpack_from("<H", link, at)[0]
+    if flags & 0x2:  # HasLinkInfo
+        at += struct.unpack_from("<I", link, at)[0]
+    width = 2 if flags & 0x80 else 1  # IsUnicode
+    for flag in (0x4, 0x8, 0x10, 0x20):  # name, relative path, working folder, arguments
+        if not flags & flag:
+            if flag == 0x20:
+                return ""
+            continue
+        count = struct.unpack_from("<H", link, at)[0]
+        text = link[at + 2:at + 2 + count * width]
+        at += 2 + count * width
+        if flag == 0x20:
+            # Wine counts a string's terminating NUL in its length.
+            return text.decode("utf-16-le" if width == 2 else "cp1252").rstrip("\0")
+    return ""
+
+
 def build_older_setup(args, folder):
     out = os.path.join(folder, f"cpfcnpj-{OLDER}-setup.exe")
     files, icon = os.path.abspath(args.files), os.path.abspath(args.icon)
@@ -114,12 +142,19 @@ def scenes(desktop, folder, args, log):
         expect("the program's name in the list", prefix.registry("DisplayName"), "CPF e CNPJ")
         expect("the uninstaller", prefix.registry("UninstallString"),
                r'"C:\Program Files\cpfcnpj\uninstall.exe"')
-        for path in (INSTALLED, SHORTCUT, r"C:\Program Files\cpfcnpj\platforms\qwindows.dll"):
+        for path in (INSTALLED, SHORTCUT, ALPHANUMERIC_SHORTCUT,
+                     r"C:\Program Files\cpfcnpj\platforms\qwindows.dll"):
             if not os.path.exists(prefix.unix(path)):
                 raise Failure(f"not installed: {path}")
         with open(prefix.unix(SHORTCUT), "rb") as link:
-            target = shortcut_target(link.read())
+            link = link.read()
+            target = shortcut_target(link)
+            expect("the shortcut's arguments", shortcut_arguments(link), "")
         expect("the shortcut's target", target, INSTALLED)
+        with open(prefix.unix(ALPHANUMERIC_SHORTCUT), "rb") as link:
+            link = link.read()
+            expect("the alphanumeric CNPJ shortcut's target", shortcut_target(link), INSTALLED)
+            expect("the alphanumeric CNPJ shortcut's arguments", shortcut_arguments(link), "--cnpj-alfanumerico")
 
         log("the installed program, started as its Start-menu shortcut starts it")
         program = WindowsProgram(desktop, ["wine", target], args.layout,
@@ -133,6 +168,16 @@ def scenes(desktop, folder, args, log):
         program.close_box("O CPF Nº 12345678900, não é válido ", "Return")
         program.close()
 
+        log("the alphanumeric CNPJ, started as its Start-menu shortcut starts it")
+        program = WindowsProgram(desktop, ["wine", target, "--cnpj-alfanumerico"], args.layout,
+                                 env={k: prefix.env[k] for k in ("WINEPREFIX", "WINEDEBUG")},
+                                 caption=CAPTION + " (CNPJ alfanumérico)")
+        program.click("RadioGroup1", 1)
+        program.click("Edit1")
+        desktop.type("12abc34501de35")
+        program.wait_text("Edit1", "12.ABC.345/01DE-35")
+        program.close()
+
         log("silent uninstall: nothing left")
         got = prefix.wine(prefix.unix(r"C:\Program Files\cpfcnpj\uninstall.exe"), "/S")
         expect("the uninstaller's exit status", got.returncode, 0)
@@ -142,6 +187,7 @@ def scenes(desktop, folder, args, log):
         poll("the entry in the list of installed programs to go",
              lambda: prefix.registry("DisplayName") is None, timeout=60)
         expect("the shortcut left", os.path.exists(prefix.unix(SHORTCUT)), False)
+        expect("the alphanumeric CNPJ shortcut left", os.path.exists(prefix.unix(ALPHANUMERIC_SHORTCUT)), False)
     finally:
         prefix.stop()
 

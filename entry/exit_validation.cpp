@@ -36,7 +36,7 @@ ExitOutcome Judge(bool valid, const char* head, const std::string& digits) {
 
 }  // namespace
 
-ExitOutcome ValidateOnExit(const std::string& text, PersonKind kind) {
+ExitOutcome ValidateOnExit(const std::string& text, PersonKind kind, Alphabet cnpj_alphabet) {
   if (text.empty()) return {};
   if (kind == kFisica && text.size() == kCpfLength) {
     const std::string digits = CutDigits(text, kCpfDigitPositions);
@@ -44,7 +44,7 @@ ExitOutcome ValidateOnExit(const std::string& text, PersonKind kind) {
   }
   if (kind == kJuridica && text.size() == kCnpjLength) {
     const std::string digits = CutDigits(text, kCnpjDigitPositions);
-    return Judge(CnpjDigitsValid(digits), kCnpjHead, digits);
+    return Judge(CnpjDigitsValid(digits, cnpj_alphabet), kCnpjHead, digits);
   }
   return {ExitAction::ReportAndReset, kGeneralMessage};
 }

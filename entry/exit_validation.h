@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "checkdigits/alphabet.h"
 #include "entry/person_kind.h"
 
 // What leaving the number field leads to.
@@ -21,9 +22,11 @@ struct ExitOutcome {
 //   1. empty text: NoAction;
 //   2. kFisica and 14 characters: the digits at positions 1-3, 5-7, 9-11,
 //      13-14 go to CpfDigitsValid; false gives Report with the CPF message;
-//   3. kJuridica and 18 characters: the digits at 1-2, 4-6, 8-10, 12-15,
-//      17-18 go to CnpjDigitsValid; false gives Report with the CNPJ message;
+//   3. kJuridica and 18 characters: the characters at 1-2, 4-6, 8-10, 12-15,
+//      17-18 go to CnpjDigitsValid under `cnpj_alphabet`; false gives Report
+//      with the CNPJ message;
 //   4. anything else: ReportAndReset with the general message.
 // The punctuation positions are never looked at. EConvertError from a check
 // digit test passes out unchanged.
-[[nodiscard]] ExitOutcome ValidateOnExit(const std::string& text, PersonKind kind);
+[[nodiscard]] ExitOutcome ValidateOnExit(const std::string& text, PersonKind kind,
+                                         Alphabet cnpj_alphabet = Alphabet::kDigits);

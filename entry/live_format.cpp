@@ -4,14 +4,33 @@
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/text.h"
 
-void TypingFilter(char key) {
+namespace {
+
+[[nodiscard]] constexpr bool IsSmallLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+[[nodiscard]] constexpr char Capital(char c) { return static_cast<char>(c - 'a' + 'A'); }
+
+// The small letters "a" to "z" of `text` as capitals; every other byte as it is.
+std::string WithCapitals(std::string text) {
+  for (char& c : text)
+    if (IsSmallLetter(c)) c = Capital(c);
+  return text;
+}
+
+}  // namespace
+
+void TypingFilter(char& key, Alphabet alphabet) {
   if (key == kBackspace) return;
-  if (IsDigit(key)) return;
+  if (IsPlaceChar(key, alphabet)) return;
+  if (alphabet == Alphabet::kDigitsAndCapitals && IsSmallLetter(key)) {
+    key = Capital(key);
+    return;
+  }
   throw EAbort();
 }
 
 void LiveFormat(NumberEntry& entry) {
-  const std::string text = entry.Text();
+  std::string text = entry.Text();
   if (text.empty()) return;
   const PersonKind kind = entry.ItemIndex();
   const char* mask = nullptr;
@@ -22,7 +41,9 @@ void LiveFormat(NumberEntry& entry) {
   } else {
     return;
   }
-  entry.WriteText(Mascara(text, mask));
+  const Alphabet alphabet = AlphabetFor(kind, entry.CnpjAlphabet());
+  if (alphabet == Alphabet::kDigitsAndCapitals) text = WithCapitals(std::move(text));
+  entry.WriteText(Mascara(text, mask, alphabet));
   // The nested runs may have changed the text again: read it afresh.
   entry.SetCaret(entry.Text().size());
 }

@@ -16,7 +16,7 @@ constexpr char kDigitPlace = '9';
 // and moves the character that slides into place, which the pass never looks
 // at, to `done`. Each position costs constant time, where editing the text in
 // place would cost its length.
-std::string Mascara(std::string text, std::string mask) {
+std::string Mascara(std::string text, std::string mask, Alphabet alphabet) {
   const std::size_t n = text.size();
   std::string done;
   done.reserve(n + n / 2 + mask.size());
@@ -27,10 +27,10 @@ std::string Mascara(std::string text, std::string mask) {
     const char c = next < n ? text[next] : kEndChar;
     const std::size_t length = done.size() + (n - next);
 
-    if (m == kDigitPlace && !IsDigit(c) && length == mask.size() + 1) {
+    if (m == kDigitPlace && !IsPlaceChar(c, alphabet) && length == mask.size() + 1) {
       if (next < n) ++next;
       if (next < n) done.push_back(text[next++]);
-    } else if (m != kDigitPlace && IsDigit(c)) {
+    } else if (m != kDigitPlace && IsPlaceChar(c, alphabet)) {
       done.push_back(m);
     } else if (next < n) {
       done.push_back(text[next++]);

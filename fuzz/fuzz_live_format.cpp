@@ -24,14 +24,16 @@ std::size_t deepest = 0;
 
 }  // namespace
 
-// Input: kind byte, edit byte, caret byte, selection byte, then the text
-// (before the first 0xFF) and what is typed or pasted (after it).
+// Input: kind byte (its bit 2 turns the alphanumeric CNPJ on), edit byte,
+// caret byte, selection byte, then the text (before the first 0xFF) and what
+// is typed or pasted (after it).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
   const std::string rest(reinterpret_cast<const char*>(data + 4), size - 4);
   const std::size_t split = rest.find('\xFF');
   MemoryField field;
   field.kind = static_cast<PersonKind>(data[0] % 4) - 1;
+  field.cnpj_alphabet = (data[0] & 4) != 0 ? Alphabet::kDigitsAndCapitals : Alphabet::kDigits;
   field.text = UpToEndChar(rest.substr(0, split));
   const std::string input = split == std::string::npos ? std::string() : rest.substr(split + 1);
   field.caret = field.text.empty() ? 0 : data[2] % (field.text.size() + 1);
@@ -61,6 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool formats = (field.kind == kFisica || field.kind == kJuridica) && !field.text.empty();
   if (formats && !field.changes.empty() && field.caret != field.text.size())
     Fail("the caret is not at the end of the text");
+  // What the field shows is what is judged: no small letter stays in a CNPJ
+  // that the alphanumeric rule formatted.
+  if (formats && !field.changes.empty() && field.kind == kJuridica &&
+      field.cnpj_alphabet == Alphabet::kDigitsAndCapitals &&
+      std::any_of(field.text.begin(), field.text.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+    Fail("a small letter stays in an alphanumeric CNPJ");
   if (chain > deepest) {
     deepest = chain;
     std::fprintf(stderr, "deepest chain so far: %zu runs, ending in \"%s\"\n", deepest,

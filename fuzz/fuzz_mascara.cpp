@@ -1,6 +1,6 @@
-// Mascara against the plain in-place pass, for texts up to 64 bytes: the
-// first byte picks the CPF mask, the CNPJ mask or a mask taken from the
-// input itself.
+// Mascara against the plain in-place pass, for texts up to 64 bytes, with
+// digits alone and with capitals counting as digits: the first byte picks
+// the CPF mask, the CNPJ mask or a mask taken from the input itself.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -42,6 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (text.size() > kMaxText) return 0;
   if (Mascara(text, mask) != MascaraInPlace(text, mask)) {
     std::fprintf(stderr, "Mascara differs from the in-place pass\n");
+    std::abort();
+  }
+  if (Mascara(text, mask, Alphabet::kDigitsAndCapitals) != MascaraInPlace(text, mask, true)) {
+    std::fprintf(stderr, "Mascara with capitals differs from the in-place pass\n");
     std::abort();
   }
   return 0;

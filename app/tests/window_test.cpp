@@ -122,6 +122,7 @@ class WindowTest : public QObject {
   void inputMethodTextIsTyped();
   void exitOutcomes_data();
   void exitOutcomes();
+  void alphanumericCnpjCaption();
   void resetEndState();
   void noExitForContextMenuOrClose();
   void pressThatEndedDuringABoxIsDropped();
@@ -361,22 +362,35 @@ void WindowTest::accessibleAsAFrame() {
 // The rows of the number field's edit table, each run on the in-memory
 // field and on the real edit box in turn: both must give the same text,
 // caret and number of change-event runs.
+// The numeric rows run without and with the alphanumeric CNPJ, which must
+// change none of them; the alphanumeric rows with it.
 void WindowTest::editTable_data() {
-  QTest::addColumn<int>("row");  // index into KeystrokeRows()
+  QTest::addColumn<bool>("alphanumericRows");  // AlphanumericCnpjRows(), else KeystrokeRows()
+  QTest::addColumn<int>("row");                // index into those rows
+  QTest::addColumn<bool>("alphanumeric");      // the window's CNPJ alphabet has the capitals
   QTest::addColumn<bool>("real");
-  const std::vector<KeystrokeRow>& rows = KeystrokeRows();
-  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-    for (bool real : {false, true}) {
-      const QByteArray tag = QByteArray(rows[i].tag) + (real ? " [TEdit]" : " [memory]");
-      QTest::newRow(tag.constData()) << i << real;
+  for (bool alphanumeric_rows : {false, true}) {
+    const std::vector<KeystrokeRow>& rows = alphanumeric_rows ? AlphanumericCnpjRows() : KeystrokeRows();
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+      for (bool alphanumeric : {false, true}) {
+        if (alphanumeric_rows && !alphanumeric) continue;
+        for (bool real : {false, true}) {
+          const QByteArray tag = QByteArray(rows[i].tag) + (alphanumeric ? " [alphanumeric CNPJ]" : "") +
+                                 (real ? " [TEdit]" : " [memory]");
+          QTest::newRow(tag.constData()) << alphanumeric_rows << i << alphanumeric << real;
+        }
+      }
     }
   }
 }
 
 void WindowTest::editTable() {
+  QFETCH(bool, alphanumericRows);
   QFETCH(int, row);
+  QFETCH(bool, alphanumeric);
   QFETCH(bool, real);
-  const KeystrokeRow& r = KeystrokeRows()[row];
+  const KeystrokeRow& r = (alphanumericRows ? AlphanumericCnpjRows() : KeystrokeRows())[row];
+  const Alphabet alphabet = alphanumeric ? Alphabet::kDigitsAndCapitals : Alphabet::kDigits;
 
   QString text;
   int caret = 0;
@@ -384,6 +398,7 @@ void WindowTest::editTable() {
   int runs = 0;
   if (!real) {
     MemoryField field;
+    field.cnpj_alphabet = alphabet;
     field.Apply(r);
     text = FromCp1252(field.text);
     caret = static_cast<int>(field.caret);
@@ -391,6 +406,7 @@ void WindowTest::editTable() {
     runs = static_cast<int>(field.changes.size());
   } else {
     TEdit* edit = Form1->Edit1;
+    Form1->SetCnpjAlphabet(alphabet);
     Focus(edit);
     Prepare(r.kind, FromCp1252(r.before));
     if (r.selection > 0) {
@@ -407,6 +423,12 @@ void WindowTest::editTable() {
           QTest::keyClick(edit, Qt::Key_Escape);
         } else if (code >= 1 && code <= 26) {  // Ctrl+A to Ctrl+Z; Ctrl+H is a backspace
           QTest::keyClick(edit, static_cast<Qt::Key>(Qt::Key_A + code - 1), Qt::ControlModifier);
+        } else if (code >= 0xC0) {
+          // A Latin-1 letter, which QTest cannot type by its text: its key is
+          // the capital's code, as a keyboard sends it.
+          const QString typed = FromCp1252(r.chars);
+          QTest::sendKeyEvent(QTest::Click, edit, static_cast<Qt::Key>(typed.at(0).toUpper().unicode()), typed,
+                              Qt::NoModifier);
         } else {
           QTest::keyClicks(edit, FromCp1252(r.chars));
         }
@@ -692,29 +714,51 @@ void WindowTest::exitOutcomes_data() {
   QTest::addColumn<QString>("description");  // the box's kind, as a screen reader reads it
   QTest::addColumn<QString>("textAfter");
   QTest::addColumn<bool>("focusBack");  // Edit1 has the focus afterwards
+  QTest::addColumn<bool>("alphanumeric");  // the window takes the alphanumeric CNPJ
   const int none = QMessageBox::NoIcon;
   const int stop = QMessageBox::Critical;
   const QString message = QStringLiteral("Mensagem do programa");
   const QString error = QStringLiteral("Erro do programa");
-  QTest::newRow("empty") << -1 << "" << "" << none << "" << "" << false;
-  QTest::newRow("valid cpf") << 0 << "123.456.789-09" << "" << none << "" << "123.456.789-09" << false;
+  QTest::newRow("empty") << -1 << "" << "" << none << "" << "" << false << false;
+  QTest::newRow("valid cpf") << 0 << "123.456.789-09" << "" << none << "" << "123.456.789-09" << false << false;
   QTest::newRow("valid cnpj") << 1 << "11.222.333/0001-81" << "" << none << "" << "11.222.333/0001-81"
-                              << false;
+                              << false << false;
   QTest::newRow("wrong cpf digits") << 0 << "123.456.789-00"
                                     << QString::fromUtf8("O CPF Nº 12345678900, não é válido ")
-                                    << none << message << "123.456.789-00" << false;
+                                    << none << message << "123.456.789-00" << false << false;
   QTest::newRow("wrong cnpj digits") << 1 << "11.222.333/0001-80"
                                      << QString::fromUtf8("O CNPJ Nº 11222333000180, não é válido ")
-                                     << none << message << "11.222.333/0001-80" << false;
-  QTest::newRow("no kind") << -1 << "52091384615" << kGeneral << none << message << "" << true;
-  QTest::newRow("short cpf") << 0 << "123.456.789-0" << kGeneral << none << message << "" << true;
+                                     << none << message << "11.222.333/0001-80" << false << false;
+  QTest::newRow("no kind") << -1 << "52091384615" << kGeneral << none << message << "" << true << false;
+  QTest::newRow("short cpf") << 0 << "123.456.789-0" << kGeneral << none << message << "" << true << false;
   QTest::newRow("cnpj with cpf kind") << 0 << "11.222.333/0001-81" << kGeneral << none << message << ""
-                                      << true;
+                                      << true << false;
   QTest::newRow("conversion error") << 0 << "123.56..789-09" << "'.' is not a valid integer value."
-                                    << stop << error << "123.56..789-09" << false;
+                                    << stop << error << "123.56..789-09" << false << false;
   QTest::newRow("conversion error, letter") << 0 << "12a.456.789-09"
                                             << "'a' is not a valid integer value." << stop << error
-                                            << "12a.456.789-09" << false;
+                                            << "12a.456.789-09" << false << false;
+  // With the alphanumeric CNPJ: the same numeric verdicts, and the
+  // registry's numbers.
+  QTest::newRow("valid cnpj, alphanumeric window") << 1 << "11.222.333/0001-81" << "" << none << ""
+                                                   << "11.222.333/0001-81" << false << true;
+  QTest::newRow("valid cpf, alphanumeric window") << 0 << "123.456.789-09" << "" << none << ""
+                                                  << "123.456.789-09" << false << true;
+  QTest::newRow("registry's example") << 1 << "12.ABC.345/01DE-35" << "" << none << "" << "12.ABC.345/01DE-35"
+                                      << false << true;
+  QTest::newRow("wrong alphanumeric digits") << 1 << "12.ABC.345/01DE-36"
+                                             << QString::fromUtf8("O CNPJ Nº 12ABC34501DE36, não é válido ")
+                                             << none << message << "12.ABC.345/01DE-36" << false << true;
+  QTest::newRow("short alphanumeric cnpj") << 1 << "12.ABC.345/01DE-3" << kGeneral << none << message << ""
+                                           << true << true;
+  QTest::newRow("letters in a cpf, alphanumeric window") << 0 << "123.ABC.789-09"
+                                                         << "'A' is not a valid integer value." << stop << error
+                                                         << "123.ABC.789-09" << false << true;
+  QTest::newRow("small letter in a cnpj, alphanumeric window") << 1 << "12.aBC.345/01DE-35"
+                                                               << "'a' is not a valid integer value." << stop
+                                                               << error << "12.aBC.345/01DE-35" << false << true;
+  QTest::newRow("letters in a numeric window") << 1 << "12.ABC.345/01DE-35" << "'A' is not a valid integer value."
+                                               << stop << error << "12.ABC.345/01DE-35" << false << false;
 }
 
 void WindowTest::exitOutcomes() {
@@ -725,7 +769,9 @@ void WindowTest::exitOutcomes() {
   QFETCH(QString, description);
   QFETCH(QString, textAfter);
   QFETCH(bool, focusBack);
+  QFETCH(bool, alphanumeric);
 
+  Form1->SetCnpjAlphabet(alphanumeric ? Alphabet::kDigitsAndCapitals : Alphabet::kDigits);
   Focus(Form1->Edit1);
   Prepare(kind, text);
   BoxCloser closer;
@@ -752,6 +798,27 @@ void WindowTest::exitOutcomes() {
                                                       : static_cast<QWidget*>(Form1->Edit2));
   QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form1));
   QCOMPARE(exits_, 1);
+}
+
+// The window says when it takes the alphanumeric CNPJ; the application
+// title, and so every box's caption, stays.
+void WindowTest::alphanumericCnpjCaption() {
+  const QString layout_caption = QStringLiteral("Desenvolvido pela equipe cpfcnpj");
+  const QString title = Application->Title();
+  QCOMPARE(Form1->windowTitle(), layout_caption);
+  Form1->SetCnpjAlphabet(Alphabet::kDigitsAndCapitals);
+  QCOMPARE(Form1->windowTitle(), layout_caption + QString::fromUtf8(" (CNPJ alfanumérico)"));
+  QVERIFY(Form1->Edit1->accessibleDescription().contains(QStringLiteral("letras")));
+  QVERIFY(Form1->RadioGroup1->Items()[1]->accessibleDescription().contains(QStringLiteral("letras")));
+  QVERIFY(!Form1->RadioGroup1->Items()[0]->accessibleDescription().contains(QStringLiteral("letras")));
+  QCOMPARE(Application->Title(), title);
+  Form1->SetCnpjAlphabet(Alphabet::kDigitsAndCapitals);  // once, however often it is asked for
+  QCOMPARE(Form1->windowTitle(), layout_caption + QString::fromUtf8(" (CNPJ alfanumérico)"));
+  Form1->SetCnpjAlphabet(Alphabet::kDigits);
+  QCOMPARE(Form1->windowTitle(), layout_caption);
+  QVERIFY(!Form1->Edit1->accessibleDescription().contains(QStringLiteral("letras")));
+  QCOMPARE(Form1->RadioGroup1->Items()[1]->accessibleDescription(),
+           QString::fromUtf8("O número é um CNPJ, de 14 algarismos."));
 }
 
 void WindowTest::resetEndState() {

@@ -1,5 +1,6 @@
 ; The setup program of the Windows program: installs it for every user into
-; Program Files, with a Start menu shortcut and an entry in the system's list
+; Program Files, with a Start menu shortcut (and one that starts it with the
+; alphanumeric CNPJ) and an entry in the system's list
 ; of installed programs; installs over an older version; /S installs and
 ; uninstalls without a question.
 ; makensis -DVERSION=1.2.3 -DFILES=path/files.nsh -DICON=path/cpfcnpj.ico
@@ -19,6 +20,7 @@ RequestExecutionLevel admin
 !define PUBLISHER "Os desenvolvedores do cpfcnpj"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\cpfcnpj"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
+!define ALPHANUMERIC_SHORTCUT "$SMPROGRAMS\${PRODUCT} (CNPJ alfanumérico).lnk"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -71,6 +73,7 @@ Section "Install"
   !insertmacro InstallFiles
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "${SHORTCUT}" "$INSTDIR\cpfcnpj.exe" "" "$INSTDIR\cpfcnpj.exe" 0
+  CreateShortcut "${ALPHANUMERIC_SHORTCUT}" "$INSTDIR\cpfcnpj.exe" "--cnpj-alfanumerico" "$INSTDIR\cpfcnpj.exe" 0
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -87,6 +90,7 @@ SectionEnd
 
 Section "Uninstall"
   Delete "${SHORTCUT}"
+  Delete "${ALPHANUMERIC_SHORTCUT}"
   !insertmacro RemoveFiles
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

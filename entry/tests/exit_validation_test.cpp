@@ -43,8 +43,32 @@ TEST(ValidateOnExit, Outcomes) {
       {kFisica, "123.456.789-0a", ExitAction::Report,
        "O CPF N\xBA 1234567890a, n\xE3o \xE9 v\xE1lido "},
   };
+  // The alphanumeric CNPJ changes none of these verdicts.
   for (const Row& row : rows) {
-    const ExitOutcome got = ValidateOnExit(row.text, row.kind);
+    for (Alphabet alphabet : {Alphabet::kDigits, Alphabet::kDigitsAndCapitals}) {
+      const ExitOutcome got = ValidateOnExit(row.text, row.kind, alphabet);
+      EXPECT_EQ(row.action, got.Action) << row.kind << " \"" << row.text << "\" " << int(alphabet);
+      EXPECT_EQ(row.message, got.MessageText) << row.kind << " \"" << row.text << "\" " << int(alphabet);
+    }
+  }
+}
+
+TEST(ValidateOnExit, AlphanumericCnpjOutcomes) {
+  const Row rows[] = {
+      {kJuridica, "12.ABC.345/01DE-35", ExitAction::NoAction, ""},
+      {kJuridica, "ZZ.ZZZ.ZZZ/ZZZZ-62", ExitAction::NoAction, ""},
+      {kJuridica, "12.ABC.345/01DE-36", ExitAction::Report,
+       "O CNPJ N\xBA 12ABC34501DE36, n\xE3o \xE9 v\xE1lido "},
+      {kJuridica, "12.ABC.345/01DE-3A", ExitAction::Report,
+       "O CNPJ N\xBA 12ABC34501DE3A, n\xE3o \xE9 v\xE1lido "},
+      {kJuridica, "12.ABC.345/01DE-3", ExitAction::ReportAndReset, kGeneral},
+      {kJuridica, "12x456y789z09", ExitAction::ReportAndReset, kGeneral},
+      // The CPF and no kind are as without the alphanumeric CNPJ.
+      {kFisica, "12.ABC.345/01DE-35", ExitAction::ReportAndReset, kGeneral},
+      {kNoKind, "12.ABC.345/01DE-35", ExitAction::ReportAndReset, kGeneral},
+  };
+  for (const Row& row : rows) {
+    const ExitOutcome got = ValidateOnExit(row.text, row.kind, Alphabet::kDigitsAndCapitals);
     EXPECT_EQ(row.action, got.Action) << row.kind << " \"" << row.text << "\"";
     EXPECT_EQ(row.message, got.MessageText) << row.kind << " \"" << row.text << "\"";
   }
@@ -71,8 +95,37 @@ TEST(ValidateOnExit, ConversionErrorPassesOut) {
       {kJuridica, "11.222.333/000x-8y", "'x' is not a valid integer value"},
   };
   for (const ErrorRow& row : rows) {
+    for (Alphabet alphabet : {Alphabet::kDigits, Alphabet::kDigitsAndCapitals}) {
+      try {
+        (void)ValidateOnExit(row.text, row.kind, alphabet);
+        ADD_FAILURE() << "no error for " << row.text;
+      } catch (const EConvertError& e) {
+        EXPECT_EQ(row.message, e.Message()) << row.text;
+      }
+    }
+  }
+}
+
+// A capital at a base place is the conversion error without the
+// alphanumeric CNPJ, and always for the CPF; with it, a CNPJ place holding
+// neither a digit nor a capital still is.
+TEST(ValidateOnExit, ConversionErrorsByAlphabet) {
+  struct AlphabetErrorRow {
+    PersonKind kind;
+    std::string text;
+    Alphabet alphabet;
+    std::string message;
+  };
+  const AlphabetErrorRow rows[] = {
+      {kJuridica, "12.ABC.345/01DE-35", Alphabet::kDigits, "'A' is not a valid integer value"},
+      {kFisica, "123.A56.789-09", Alphabet::kDigitsAndCapitals, "'A' is not a valid integer value"},
+      {kJuridica, "12.aBC.345/01DE-35", Alphabet::kDigitsAndCapitals, "'a' is not a valid integer value"},
+      {kJuridica, "12.ABC.3\xC7" "5/01DE-35", Alphabet::kDigitsAndCapitals,
+       "'\xC7' is not a valid integer value"},
+  };
+  for (const AlphabetErrorRow& row : rows) {
     try {
-      (void)ValidateOnExit(row.text, row.kind);
+      (void)ValidateOnExit(row.text, row.kind, row.alphabet);
       ADD_FAILURE() << "no error for " << row.text;
     } catch (const EConvertError& e) {
       EXPECT_EQ(row.message, e.Message()) << row.text;

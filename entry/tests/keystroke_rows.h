@@ -108,3 +108,50 @@ inline const std::vector<KeystrokeRow>& KeystrokeRows() {
   };
   return rows;
 }
+
+// Edits under the registry's alphanumeric CNPJ (the window's CNPJ alphabet
+// kDigitsAndCapitals): the rows above give the same there, and these show
+// what only that alphabet changes. Kind 1 takes "A" to "Z" as digits, a small
+// letter typed or pasted stands as its capital, anything else is refused as
+// before; kind 0 and no kind are as above.
+inline const std::vector<KeystrokeRow>& AlphanumericCnpjRows() {
+  using I = KeystrokeRow::Input;
+  static const std::vector<KeystrokeRow> rows = {
+      {"capital first", 1, "", 0, 0, I::kType, "A", "A", 1, 1},
+      {"small letter typed as its capital", 1, "", 0, 0, I::kType, "a", "A", 1, 1},
+      {"dot with a capital", 1, "12", 2, 0, I::kType, "A", "12.A", 4, 2},
+      {"dot with a small letter", 1, "12", 2, 0, I::kType, "a", "12.A", 4, 2},
+      {"slash with a letter", 1, "12.ABC.345", 10, 0, I::kType, "z", "12.ABC.345/Z", 12, 2},
+      {"dash after letters", 1, "12.ABC.345/01DE", 15, 0, I::kType, "3", "12.ABC.345/01DE-3", 17, 2},
+      {"registry example complete", 1, "12.ABC.345/01DE-3", 17, 0, I::kType, "5", "12.ABC.345/01DE-35", 18, 1},
+      {"letter past the mask", 1, "12.ABC.345/01DE-35", 18, 0, I::kType, "Q", "12.ABC.345/01DE-35", 18, 2},
+      {"letter inside shifts like a digit", 1, "12.ABC.345/01DE-35", 3, 0, I::kType, "x",
+       "12.XAB.C.3/45/0-1D", 18, 2},
+      {"backspace over the slash puts it back", 1, "12.ABC.345/01DE-35", 11, 0, I::kBackspace, "",
+       "12.ABC.345/01DE-35", 18, 2},
+      {"paste of small letters", 1, "", 0, 0, I::kPaste, "12abc34501de35", "12.ABC.345/01DE-35", 18, 3},
+      {"paste of the formatted example in small letters", 1, "", 0, 0, I::kPaste, "12.abc.345/01de-35",
+       "12.ABC.345/01DE-35", 18, 2},
+      {"paste of letters past the mask", 1, "", 0, 0, I::kPaste, "ABCDEFGHIJKLMNOP", "AB.CDE.FGH/IJKL-MN", 18,
+       3},
+      {"digits alone as in the numeric rule", 1, "", 0, 0, I::kPaste, "12345678901234", "12.345.678/9012-34", 18,
+       3},
+      {"accented letter refused", 1, "12", 2, 0, I::kType, "\xE1", "12", 2, 0},
+      {"capital C cedilla refused", 1, "12", 2, 0, I::kType, "\xC7", "12", 2, 0},
+      {"small c cedilla refused", 1, "12", 2, 0, I::kType, "\xE7", "12", 2, 0},
+      {"blank refused", 1, "12", 2, 0, I::kType, " ", "12", 2, 0},
+      {"dot refused", 1, "12", 2, 0, I::kType, ".", "12", 2, 0},
+      {"at sign refused (the code before A)", 1, "12", 2, 0, I::kType, "@", "12", 2, 0},
+      {"bracket refused (the code after Z)", 1, "12", 2, 0, I::kType, "[", "12", 2, 0},
+      {"backquote refused (the code before a)", 1, "12", 2, 0, I::kType, "`", "12", 2, 0},
+      {"brace refused (the code after z)", 1, "12", 2, 0, I::kType, "{", "12", 2, 0},
+      {"Ctrl+A refused", 1, "12", 2, 0, I::kType, "\x01", "12", 2, 0},
+      {"Ctrl+V refused", 1, "12", 2, 0, I::kType, "\x16", "12", 2, 0},
+      {"cpf: letter refused", 0, "123", 3, 0, I::kType, "A", "123", 3, 0},
+      {"cpf: small letter refused", 0, "123", 3, 0, I::kType, "a", "123", 3, 0},
+      {"cpf: pasted small letters stay", 0, "", 0, 0, I::kPaste, "abc", "abc", 3, 1},
+      {"no kind: letter refused", -1, "12", 2, 0, I::kType, "a", "12", 2, 0},
+      {"no kind: pasted small letters stay", -1, "", 0, 0, I::kPaste, "ab", "ab", 2, 1},
+  };
+  return rows;
+}

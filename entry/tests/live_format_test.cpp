@@ -12,32 +12,85 @@
 
 namespace {
 
-TEST(TypingFilter, PassesBackspaceAndDigitsOnly) {
-  for (int b = 0; b < 256; ++b) {
-    const char key = static_cast<char>(b);
-    const bool passes = b == 8 || (b >= '0' && b <= '9');
-    if (passes) {
-      EXPECT_NO_THROW(TypingFilter(key)) << b;
-    } else {
-      EXPECT_THROW(TypingFilter(key), EAbort) << b;
+// Every byte under each alphabet: whether it passes, and what it passes as.
+TEST(TypingFilter, PassesBackspaceAndTheAlphabetOnly) {
+  for (Alphabet alphabet : {Alphabet::kDigits, Alphabet::kDigitsAndCapitals}) {
+    const bool letters = alphabet == Alphabet::kDigitsAndCapitals;
+    for (int b = 0; b < 256; ++b) {
+      char key = static_cast<char>(b);
+      const bool small = b >= 'a' && b <= 'z';
+      const bool passes = b == 8 || (b >= '0' && b <= '9') || (letters && ((b >= 'A' && b <= 'Z') || small));
+      const std::string where = std::to_string(b) + (letters ? " with capitals" : " digits only");
+      if (passes) {
+        EXPECT_NO_THROW(TypingFilter(key, alphabet)) << where;
+        EXPECT_EQ(small ? b - 'a' + 'A' : b, static_cast<unsigned char>(key)) << where;
+      } else {
+        EXPECT_THROW(TypingFilter(key, alphabet), EAbort) << where;
+        EXPECT_EQ(b, static_cast<unsigned char>(key)) << where;
+      }
     }
   }
 }
 
-// The rows shared with the window's edit box (keystroke_rows.h).
+TEST(AlphabetFor, OnlyTheCnpjTakesTheWindowsAlphabet) {
+  for (Alphabet cnpj : {Alphabet::kDigits, Alphabet::kDigitsAndCapitals}) {
+    EXPECT_EQ(cnpj, AlphabetFor(kJuridica, cnpj));
+    for (PersonKind kind : {kNoKind, kFisica, 2, -7}) EXPECT_EQ(Alphabet::kDigits, AlphabetFor(kind, cnpj)) << kind;
+  }
+}
+
+std::string Tag(const KeystrokeRow& row, Alphabet alphabet) {
+  return std::string(row.tag) + ": kind " + std::to_string(row.kind) + " \"" + row.before + "\" caret " +
+         std::to_string(row.caret) + " input \"" + row.chars + "\"" +
+         (alphabet == Alphabet::kDigitsAndCapitals ? " [alphanumeric CNPJ]" : "");
+}
+
+void ExpectRow(const KeystrokeRow& row, Alphabet alphabet) {
+  MemoryField field;
+  field.cnpj_alphabet = alphabet;
+  field.Apply(row);
+  const std::string tag = Tag(row, alphabet);
+  EXPECT_EQ(row.after, field.text) << tag;
+  EXPECT_EQ(row.caret_after, field.caret) << tag;
+  if (row.runs > 0) EXPECT_EQ(0u, field.selection) << tag;
+  else EXPECT_EQ(row.selection, field.selection) << tag;
+  EXPECT_EQ(row.runs, static_cast<int>(field.changes.size())) << tag;
+}
+
+// The rows shared with the window's edit box (keystroke_rows.h): the numeric
+// ones give the same with the alphanumeric CNPJ on.
 TEST(LiveFormat, EditsOfTheField) {
   for (const KeystrokeRow& row : KeystrokeRows()) {
-    MemoryField field;
-    field.Apply(row);
-    const std::string tag = std::string(row.tag) + ": kind " + std::to_string(row.kind) + " \"" +
-                            row.before + "\" caret " + std::to_string(row.caret) + " input \"" +
-                            row.chars + "\"";
-    EXPECT_EQ(row.after, field.text) << tag;
-    EXPECT_EQ(row.caret_after, field.caret) << tag;
-    if (row.runs > 0) EXPECT_EQ(0u, field.selection) << tag;
-    else EXPECT_EQ(row.selection, field.selection) << tag;
-    EXPECT_EQ(row.runs, static_cast<int>(field.changes.size())) << tag;
+    ExpectRow(row, Alphabet::kDigits);
+    ExpectRow(row, Alphabet::kDigitsAndCapitals);
   }
+}
+
+TEST(LiveFormat, EditsUnderTheAlphanumericCnpj) {
+  for (const KeystrokeRow& row : AlphanumericCnpjRows()) ExpectRow(row, Alphabet::kDigitsAndCapitals);
+}
+
+// With the alphanumeric CNPJ a capital is formatted exactly as a digit: every
+// CNPJ row of the numeric table, its digits swapped for capitals (and its
+// typed or pasted ones for small letters), gives the same text with the
+// same swap, the same caret and the same runs.
+TEST(LiveFormat, CapitalsStandInForDigits) {
+  const std::string capitals = "KABCDEFGHI";  // for "0" to "9"
+  auto swap = [&](std::string text, bool small) {
+    for (char& c : text)
+      if (c >= '0' && c <= '9') c = static_cast<char>(capitals[c - '0'] + (small ? 'a' - 'A' : 0));
+    return text;
+  };
+  int tried = 0;
+  for (KeystrokeRow row : KeystrokeRows()) {
+    if (row.kind != kJuridica || row.input == KeystrokeRow::Input::kWrite) continue;
+    row.before = swap(row.before, false);
+    row.chars = swap(row.chars, true);
+    row.after = swap(row.after, false);
+    ExpectRow(row, Alphabet::kDigitsAndCapitals);
+    ++tried;
+  }
+  EXPECT_GT(tried, 5);
 }
 
 // Each nested run sees the text the previous run stored, cut at its first

@@ -65,6 +65,27 @@ TEST(Mascara, WorkedExamples) {
   }
 }
 
+// With capitals counting as digits; small letters are no digits to the pass.
+TEST(Mascara, CapitalsAsDigits) {
+  const Row rows[] = {
+      {"dot before a capital", kCnpj, "12A", "12.A"},
+      {"the registry's example", kCnpj, "12ABC34501DE35", "12.ABC.345/01DE35"},
+      {"its second pass", kCnpj, "12.ABC.345/01DE35", "12.ABC.345/01DE-35"},
+      {"masked form is a fixed point", kCnpj, "12.ABC.345/01DE-35", "12.ABC.345/01DE-35"},
+      {"small letters untouched", kCnpj, "12abc", "12abc"},
+      {"small letter deleted at one past the mask", kCnpj, "12.ABC.345/01DE-3a5", "12.ABC.345/01DE-35"},
+      {"capital past the mask", kCnpj, "12.ABC.345/01DE-35Z", "12.ABC.345/01DE-35\0"s "Z"},
+      {"accented capital is no digit", kCnpj, "12\xC7", "12\xC7"},
+      {"at sign and bracket are no digits", kCnpj, "12@[", "12@["},
+      {"cpf mask takes them too", kCpf, "ABCD", "ABC.D"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(row.want, Mascara(row.text, row.mask, Alphabet::kDigitsAndCapitals)) << row.tag << ": " << row.text;
+  }
+  // Without the alphabet a capital is no digit: no punctuation goes in front of it.
+  EXPECT_EQ("12A", Mascara("12A", kCnpj));
+}
+
 TEST(Mascara, EveryByteAsASingleCharacter) {
   for (int b = 0; b < 256; ++b) {
     const std::string text(1, static_cast<char>(b));
@@ -81,13 +102,15 @@ TEST(Mascara, EveryByteAsASingleCharacter) {
 // the masks' lengths, against the in-place pass.
 TEST(Mascara, AgreesWithTheInPlacePass) {
   std::mt19937 random(20261222);
-  const std::string alphabet = "0123456789.-/a\xBA"s + '\0';
+  const std::string chars = "0123456789.-/aZ@[\xBA"s + '\0';
   const std::string masks[] = {kCpf, kCnpj, "9", "99-9", "-", "9.9.9.9"};
   for (int round = 0; round < 100000; ++round) {
     const std::string& mask = masks[round % std::size(masks)];
     std::string text(random() % (2 * mask.size() + 6), ' ');
-    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    for (char& c : text) c = chars[random() % chars.size()];
     ASSERT_EQ(MascaraInPlace(text, mask), Mascara(text, mask)) << mask << " / " << text;
+    ASSERT_EQ(MascaraInPlace(text, mask, true), Mascara(text, mask, Alphabet::kDigitsAndCapitals))
+        << mask << " / " << text;
   }
 }
 

@@ -19,6 +19,7 @@ class MemoryField : public NumberEntry {
   std::size_t caret = 0;
   std::size_t selection = 0;  // characters selected after the caret
   PersonKind kind = kNoKind;
+  Alphabet cnpj_alphabet = Alphabet::kDigits;
   std::vector<std::string> changes;  // the text at each change event
 
   std::string Text() const override { return text; }
@@ -38,10 +39,13 @@ class MemoryField : public NumberEntry {
 
   PersonKind ItemIndex() const override { return kind; }
 
-  // A typed character; false when the filter refused it.
+  Alphabet CnpjAlphabet() const override { return cnpj_alphabet; }
+
+  // A typed character; false when the filter refused it. What goes in is the
+  // character as the filter left it.
   bool Type(char key) {
     try {
-      TypingFilter(key);
+      TypingFilter(key, AlphabetFor(kind, cnpj_alphabet));
     } catch (const EAbort&) {
       return false;
     }
@@ -69,7 +73,7 @@ class MemoryField : public NumberEntry {
   }
 
   // Starts from the row's text, caret, selection and kind, and applies its
-  // input.
+  // input; the CNPJ alphabet is the field's own.
   void Apply(const KeystrokeRow& row) {
     kind = row.kind;
     text = row.before;

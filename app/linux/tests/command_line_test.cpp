@@ -17,6 +17,7 @@ struct ReadRow {
   const char* tag;
   std::vector<const char*> arguments;  // after the program name
   Kind want;
+  bool alphanumeric_cnpj = false;
 };
 
 const ReadRow kReadRows[] = {
@@ -42,6 +43,16 @@ const ReadRow kReadRows[] = {
     {"bytes past the option", {"--help\xff"}, Kind::kRunWindow},
     {"an empty argument first", {"", "--help"}, Kind::kHelp},
     {"a byte 0xff argument first", {"\xff\xfe", "--version"}, Kind::kVersion},
+    {"the alphanumeric cnpj", {"--cnpj-alfanumerico"}, Kind::kRunWindow, true},
+    {"the alphanumeric cnpj among Qt's options", {"-style", "fusion", "--cnpj-alfanumerico", "-reverse"},
+     Kind::kRunWindow, true},
+    {"the alphanumeric cnpj twice", {"--cnpj-alfanumerico", "--cnpj-alfanumerico"}, Kind::kRunWindow, true},
+    {"the alphanumeric cnpj after --", {"--", "--cnpj-alfanumerico"}, Kind::kRunWindow, false},
+    {"the alphanumeric cnpj: no abbreviation", {"--cnpj-alfa"}, Kind::kRunWindow, false},
+    {"the alphanumeric cnpj: no value", {"--cnpj-alfanumerico=1"}, Kind::kRunWindow, false},
+    {"the alphanumeric cnpj: case counts", {"--CNPJ-ALFANUMERICO"}, Kind::kRunWindow, false},
+    {"the alphanumeric cnpj: no accent", {"--cnpj-alfanumérico"}, Kind::kRunWindow, false},
+    {"help still answered with the alphanumeric cnpj", {"--cnpj-alfanumerico", "--help"}, Kind::kHelp},
 };
 
 TEST(ReadCommandLine, Table) {
@@ -53,6 +64,7 @@ TEST(ReadCommandLine, Table) {
     const CommandLineRequest got = ReadCommandLine(argc, argv.data());
     EXPECT_EQ(row.want, got.kind) << row.tag;
     EXPECT_EQ(row.want == Kind::kRunWindow, got.text.empty()) << row.tag;
+    if (row.want == Kind::kRunWindow) EXPECT_EQ(row.alphanumeric_cnpj, got.alphanumeric_cnpj) << row.tag;
   }
 }
 
@@ -66,11 +78,13 @@ TEST(ReadCommandLine, VersionIsProgramNameAndProjectVersion) {
   EXPECT_EQ("cpfcnpj " CPFCNPJ_EXPECTED_VERSION "\n", ReadCommandLine(2, argv).text);
 }
 
-TEST(ReadCommandLine, HelpNamesBothOptionsAndQtsOwn) {
+TEST(ReadCommandLine, HelpNamesOurOptionsAndQtsOwn) {
   const char* argv[] = {"cpfcnpj", "--help", nullptr};
   const std::string help = ReadCommandLine(2, argv).text;
   EXPECT_EQ(0u, help.rfind("Uso: cpfcnpj", 0)) << help;
-  for (const char* word : {"  --help ", "  --version ", " -style ", "CPF", "CNPJ"})
+  // The alphanumeric CNPJ with the registry's rule that it follows.
+  for (const char* word : {"  --help ", "  --version ", "  --cnpj-alfanumerico\n", "2.229/2024", "menos 48",
+                           " -style ", "CPF", "CNPJ"})
     EXPECT_NE(std::string::npos, help.find(word)) << word << "\n" << help;
   EXPECT_EQ('\n', help.back());
 }

@@ -51,7 +51,8 @@ for option in --help --version; do
 done
 
 # Not ours: the program goes on to open its window, as without arguments.
-for args in "" "-h" "--hel" "--help=1" "--HELP" "-- --help" "-- --version" "foo"; do
+for args in "" "-h" "--hel" "--help=1" "--HELP" "-- --help" "-- --version" "foo" "--cnpj-alfanumerico" \
+            "--cnpj-alfanumerico=1"; do
   # shellcheck disable=SC2086
   run $args
   if [ "$status" -eq 1 ] && [ ! -s "$out" ] && [ "$(lines "$err")" -eq 1 ] && grep -q display "$err"; then

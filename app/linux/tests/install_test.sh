@@ -22,6 +22,11 @@ check "Icon names the installed icons" \
 check "the PNG icon is 32 x 32" \
   '[ "$(identify -format %wx%h "$prefix/share/icons/hicolor/32x32/apps/cpfcnpj.png")" = 32x32 ]'
 check "the SVG icon is SVG" 'grep -q "<svg" "$prefix/share/icons/hicolor/scalable/apps/cpfcnpj.svg"'
+action() { sed -n "/^\[Desktop Action cnpj-alfanumerico\]/,/^\[/s/^$1=//p" "$entry" | head -n 1; }
+check "the desktop action for the alphanumeric CNPJ is listed" 'key Actions | grep -qx "cnpj-alfanumerico;"'
+check "the action starts the installed program with --cnpj-alfanumerico" \
+  '[ "$(action Exec)" = "cpfcnpj --cnpj-alfanumerico" ] && [ -x "$prefix/bin/$(action Exec | cut -d" " -f1)" ]'
+check "the action is named CNPJ alfanumérico" '[ "$(action Name)" = "CNPJ alfanumérico" ]'
 check "StartupWMClass is the window class the program sets" '[ "$(key StartupWMClass)" = cpfcnpj ]'
 check "Name and Comment are Portuguese" '[ "$(key Name)" = "CPF e CNPJ" ] && key Comment | grep -q "dígitos verificadores"'
 check "the manual page is compressed" 'gzip -t "$prefix/share/man/man1/cpfcnpj.1.gz"'

@@ -31,6 +31,8 @@ check "the launchable is the installed desktop entry" \
 check "it provides the installed program" \
   '[ -x "$root/usr/bin/$(sed -n "s:.*<binary>\(.*\)</binary>.*:\1:p" "$metainfo")" ]'
 
+check "the description names the alphanumeric CNPJ option" 'grep -q -- "--cnpj-alfanumerico" "$metainfo"'
+
 out="$work/out"
 appstreamcli compose --no-net --no-color --print-report=full --origin=cpfcnpj --result-root="$out" "$root" >"$work/compose" 2>&1
 status=$?

@@ -67,6 +67,8 @@ tree="$work/tree"
 dpkg-deb -x "$deb" "$tree"
 check "/usr/bin/cpfcnpj is in it" '[ -x "$tree/usr/bin/cpfcnpj" ]'
 check "the metainfo is in it" '[ -f "$tree/usr/share/metainfo/cpfcnpj.metainfo.xml" ]'
+check "its desktop entry starts the alphanumeric CNPJ as an action" \
+  'grep -qx "Exec=cpfcnpj --cnpj-alfanumerico" "$tree/usr/share/applications/cpfcnpj.desktop"'
 check "the copyright file is Expat" 'grep -q "^License: Expat" "$tree/usr/share/doc/cpfcnpj/copyright"'
 check "the Debian changelog is in it" '[ -f "$tree/usr/share/doc/cpfcnpj/changelog.gz" ]'
 # Control-flow protection needs every object linked in to carry the x86 IBT
