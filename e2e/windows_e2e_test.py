@@ -221,6 +221,20 @@ def scenes(desktop, args, log):
     desktop.shot("windows-06-closed")
 
 
+def caption_by_upper_case_path(desktop, args, log):
+    log("started by its path in upper case: the boxes captioned from the name as stored")
+    upper_case = "Z:" + os.path.abspath(args.program).upper().replace("/", "\\")
+    program = WindowsProgram(desktop, args.emulator + [upper_case], args.layout)
+    program.click("Edit1")
+    desktop.type("1")
+    program.wait_text("Edit1", "1")
+    program.click("Edit2")
+    program.box()
+    desktop.shot("windows-07-upper-case-path")
+    program.close_box(GENERAL, "Return")
+    program.close()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--emulator", nargs="+", required=True)
@@ -234,8 +248,10 @@ def main():
     def setup(processes, log):
         yield windows_desktop(processes, args.shots)
 
-    return run_scenes("windows_e2e", [("windows_e2e", lambda desktop, log: scenes(desktop, args, log))],
-                      setup, needs_session_bus=False)
+    return run_scenes("windows_e2e", [
+        ("windows_e2e", lambda desktop, log: scenes(desktop, args, log)),
+        ("caption_by_upper_case_path", lambda desktop, log: caption_by_upper_case_path(desktop, args, log)),
+    ], setup, needs_session_bus=False)
 
 
 if __name__ == "__main__":
