@@ -11,8 +11,6 @@
 #include "platform/widgets/edit.h"
 #include "platform/widgets/tests/paste_ways.h"
 
-Q_DECLARE_METATYPE(PasteWay)
-
 class EditPasteTest : public QObject {
   Q_OBJECT
 

@@ -14,6 +14,7 @@
 // which has a clipboard and no X selection (the middle button is tried on
 // real X by the end-to-end tests); a test helper.
 enum class PasteWay { kCtrlV, kShiftInsert, kContextMenu, kDrop };
+Q_DECLARE_METATYPE(PasteWay)
 
 inline const char* NameOf(PasteWay way) {
   switch (way) {
