@@ -43,7 +43,8 @@ void EditPasteTest::init() {
 
 // The box holds `before` with `length` characters selected from `start` (the
 // caret after them); `pasted` pasted then leaves `after`, the caret at
-// `caret` and nothing selected.
+// `caret` and nothing selected. The box finds its menu's Paste by the label
+// Qt gives it: the context menu's rows fail the day that label changes.
 void EditPasteTest::paste_data() {
   QTest::addColumn<PasteWay>("way");
   QTest::addColumn<QString>("before");
