@@ -285,6 +285,26 @@ def paste(desktop, log):
     program.close()
 
 
+def spreadsheet_cell_pasted(desktop, log):
+    log("a spreadsheet cell pasted, its CR LF left out: Edit1 by Shift+Insert, Edit2 by the middle button")
+    program = started(desktop)
+    choose(desktop, program, program.fisica)
+    desktop.set_selection("clipboard", "11144477735\r\n")
+    desktop.click(program.edit1)
+    program.wait_focus(program.edit1)
+    desktop.keys("shift+Insert")
+    program.wait_text(program.edit1, "111.444.777-35", caret=14)
+    desktop.set_selection("primary", "52091384615\n")
+    desktop.click(program.edit2, button=2)
+    program.wait_focus(program.edit2)
+    program.wait_text(program.edit2, "52091384615", caret=11)
+    desktop.shot("13-spreadsheet-cell")
+    expect("message boxes on leaving Edit1 with a valid CPF", program.boxes(), [])
+    desktop.keys("ctrl+v")
+    program.wait_text(program.edit2, "5209138461511144477735", caret=22)
+    program.close()
+
+
 def cnpj_digit_by_digit(desktop, log):
     log("typing a CNPJ digit by digit, and its check-digit message")
     program = started(desktop)
@@ -421,7 +441,7 @@ def main():
     return run_desktop_scenes("e2e", (
         start, tab_order_with_no_kind, tab_order_with_a_kind, cpf_digit_by_digit,
         cpf_check_digit_message, edit_in_the_middle, general_message, valid_cpf,
-        conversion_error, paste, cnpj_digit_by_digit, closing, named_demo,
+        conversion_error, paste, spreadsheet_cell_pasted, cnpj_digit_by_digit, closing, named_demo,
         alphanumeric_cnpj, alphanumeric_cnpj_messages, alphanumeric_cnpj_paste))
 
 

@@ -276,6 +276,58 @@ def alphanumeric_scenes(desktop, args, log):
     desktop.keys("End", "shift+Home", "Delete")
     desktop.type("1a2b3")
     program.wait_text("Edit1", "123")
+def caption_by_upper_case_path(desktop, args, log):
+    log("started by its path in upper case: the boxes captioned from the name as stored")
+    upper_case = "Z:" + os.path.abspath(args.program).upper().replace("/", "\\")
+    program = WindowsProgram(desktop, args.emulator + [upper_case], args.layout)
+    program.click("Edit1")
+    desktop.type("1")
+    program.wait_text("Edit1", "1")
+    program.click("Edit2")
+    program.box()
+    desktop.shot("windows-07-upper-case-path")
+    program.close_box(GENERAL, "Return")
+    program.close()
+
+
+CELL = "11144477735\r\n"  # a number as a spreadsheet copies its cell
+
+
+def spreadsheet_cell_pasted(desktop, args, log):
+    log("a spreadsheet cell pasted, its CR LF left out: Edit2 by Ctrl+V, Edit1 by Shift+Insert")
+    program = WindowsProgram(desktop, args.emulator + [args.program], args.layout)
+
+    def reads():
+        """The box's text as it copies it. Only the program writes the
+        clipboard meanwhile, and it copies after the paste's keys: so a copy
+        that gives the pasted text's first line is no old one."""
+        desktop.keys("End", "shift+Home", "ctrl+Insert", "End")
+        return desktop.selection("clipboard")
+
+    def paste(name, keys, want):
+        """Pastes CELL into control `name` with `keys` until it reads `want`.
+        Wine takes what xclip serves into the Windows clipboard on its own
+        time, which on a busy machine can come after the paste: the box then
+        reads something else, and is emptied and pasted into again."""
+        for attempt in range(4):
+            desktop.set_selection("clipboard", CELL)
+            program.click(name)
+            program.wait_focus()
+            desktop.keys("End", "shift+Home", "Delete", keys)
+            try:
+                return poll(f"{name} to read {want!r}", lambda: reads() == want, timeout=10)
+            except Failure:
+                if attempt == 3:
+                    raise
+
+    paste("Edit2", "ctrl+v", "11144477735")
+    program.click("RadioGroup1", 0)
+    paste("Edit1", "shift+Insert", "111.444.777-35")
+    desktop.shot("windows-08-spreadsheet-cell")
+    log("leaving Edit1 with that valid CPF: no message")
+    program.click("Edit2")
+    program.wait_text("Edit2", "11144477735")
+    expect("message boxes", desktop.windows_named(TITLE), [])
     program.close()
 
 
@@ -292,10 +344,12 @@ def main():
     def setup(processes, log):
         yield windows_desktop(processes, args.shots)
 
-    return run_scenes("windows_e2e", [("windows_e2e", lambda desktop, log: scenes(desktop, args, log)),
-                                      ("alphanumeric_cnpj",
-                                       lambda desktop, log: alphanumeric_scenes(desktop, args, log))],
-                      setup, needs_session_bus=False, only=args.scenes)
+    return run_scenes("windows_e2e", [
+        ("windows_e2e", lambda desktop, log: scenes(desktop, args, log)),
+        ("caption_by_upper_case_path", lambda desktop, log: caption_by_upper_case_path(desktop, args, log)),
+        ("spreadsheet_cell_pasted", lambda desktop, log: spreadsheet_cell_pasted(desktop, args, log)),
+        ("alphanumeric_cnpj", lambda desktop, log: alphanumeric_scenes(desktop, args, log)),
+    ], setup, needs_session_bus=False, only=args.scenes)
 
 
 if __name__ == "__main__":

@@ -28,6 +28,7 @@
 #include "platform/widgets/application.h"
 #include "platform/widgets/cp1252_qstring.h"
 #include "platform/widgets/tests/focus_in_reason.h"
+#include "platform/widgets/tests/paste_ways.h"
 
 namespace {
 
@@ -114,6 +115,8 @@ class WindowTest : public QObject {
   void freeFieldKeystrokes();
   void pasteShortcutRefusedContextMenuPasteAccepted();
   void userChangesAreKeptToTheCodePage();
+  void spreadsheetCellPasted_data();
+  void spreadsheetCellPasted();
   void pasteCaretThroughReplacedCharacters_data();
   void pasteCaretThroughReplacedCharacters();
   void keysWithoutACharacterTypeNothing_data();
@@ -593,6 +596,44 @@ void WindowTest::userChangesAreKeptToTheCodePage() {
   QCOMPARE(Form1->Edit1->text(), QString("129?"));
   QCOMPARE(changes_, QStringList{"129?"});
   QCOMPARE(Form1->Edit1->Text(), std::string("129?"));
+}
+
+// A cell copied from a spreadsheet, "11144477735" and CR LF, pasted with
+// FISICA chosen: Edit1 shows the CPF formatted, and leaving it raises no
+// message, the CPF being valid; Edit2 holds the digits. Ctrl+V stays refused
+// in Edit1, which stays empty.
+void WindowTest::spreadsheetCellPasted_data() {
+  QTest::addColumn<int>("box");  // 1: Edit1, 2: Edit2
+  QTest::addColumn<PasteWay>("way");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<QStringList>("messages");  // on leaving Edit1 for Edit2
+  for (PasteWay way : {PasteWay::kShiftInsert, PasteWay::kContextMenu, PasteWay::kDrop}) {
+    QTest::addRow("Edit1, %s", NameOf(way)) << 1 << way << "111.444.777-35" << QStringList();
+  }
+  QTest::newRow("Edit1, Ctrl+V refused") << 1 << PasteWay::kCtrlV << "" << QStringList();
+  for (PasteWay way : {PasteWay::kCtrlV, PasteWay::kShiftInsert, PasteWay::kContextMenu, PasteWay::kDrop}) {
+    QTest::addRow("Edit2, %s", NameOf(way)) << 2 << way << "11144477735" << QStringList();
+  }
+}
+
+void WindowTest::spreadsheetCellPasted() {
+  QFETCH(int, box);
+  QFETCH(PasteWay, way);
+  QFETCH(QString, shown);
+  QFETCH(QStringList, messages);
+  TEdit* edit = box == 1 ? Form1->Edit1 : Form1->Edit2;
+  Focus(edit);
+  Prepare(0, "");
+  QVERIFY(PasteBy(way, edit, "11144477735\r\n"));
+  QCOMPARE(edit->text(), shown);
+  QCOMPARE(edit->cursorPosition(), shown.size());
+  if (box != 1) return;
+  BoxCloser closer;
+  QTest::mouseClick(Form1->Edit2, Qt::LeftButton);
+  QCOMPARE(exits_, 1);
+  QStringList seen;
+  for (const SeenBox& b : closer.seen) seen << b.text;
+  QCOMPARE(seen, messages);
 }
 
 // Text an input method commits goes through the filter one character at a

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "platform/widgets/stored_file_path.h"
+
 namespace {
 
 // What the title reads back as: the text of a window, at most 255 characters.
@@ -21,4 +23,6 @@ QString ApplicationTitleFromPath(const QString& path) {
   return title;
 }
 
-QString ApplicationTitle() { return ApplicationTitleFromPath(QCoreApplication::applicationFilePath()); }
+QString ApplicationTitle() {
+  return ApplicationTitleFromPath(StoredFilePath(QCoreApplication::applicationFilePath()));
+}

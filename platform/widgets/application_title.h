@@ -9,6 +9,8 @@
 // gives "my". Any text is accepted; an empty one gives an empty title.
 [[nodiscard]] QString ApplicationTitleFromPath(const QString& path);
 
-// The running program's title: ApplicationTitleFromPath of its file, as the
-// Qt application reports it. Needs the Qt application to exist.
+// The running program's title: ApplicationTitleFromPath of its file as the
+// Qt application reports it, with the file's name as the file system stores
+// it (StoredFilePath), whatever case the program was started by. Needs the
+// Qt application to exist.
 [[nodiscard]] QString ApplicationTitle();

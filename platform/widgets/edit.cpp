@@ -71,6 +71,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     QKeyEvent textless(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
                        event->nativeVirtualKey(), event->nativeModifiers(), QString(),
                        event->isAutoRepeat(), event->count(), event->device());
+    if (PasteKey(textless)) return true;
     QLineEdit::keyPressEvent(&textless);
     return textless.isAccepted();
   };

@@ -27,6 +27,11 @@ using TKeyPressEvent = std::function<void(QObject* Sender, char& Key)>;
 // change event runs. Getting the focus other than by a click in it selects
 // the whole text, in Enter: after the exit event of the control the focus
 // came from, and not at all when that event takes the focus back.
+// A text pasted (by the paste keys, the context menu's Paste or the middle
+// button) or dropped enters as its first line only (FirstLine), as Windows'
+// single-line edit box takes a paste: what stands in front of its first CR
+// or LF. A text whose first line is empty inserts nothing, and still takes
+// the selection's place, as any paste does.
 class TEdit : public QLineEdit {
   Q_OBJECT
 
@@ -55,6 +60,9 @@ class TEdit : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // The focus events call the two below, and nothing else does.
@@ -75,6 +83,14 @@ class TEdit : public QLineEdit {
   // Acts on a character the filter let through as the box would on typing.
   void Type(char key);
   void RaiseChange();
+
+  // The paste of a text with a line break (edit_paste.cpp). PasteFirstLine
+  // inserts the first line of `pasted` in the selection's place and is true
+  // when `pasted` has a line break; false, with nothing done, leaves the
+  // paste to Qt. PasteKey does that with the clipboard's text for a paste
+  // key, and is false for any other key.
+  bool PasteKey(const QKeyEvent& event);
+  bool PasteFirstLine(const QString& pasted);
 
   Qt::FocusReason focus_reason_ = Qt::OtherFocusReason;
 };
