@@ -1,7 +1,8 @@
 // A window built from a layout of its own, under a plain QApplication: the
 // controls made where and as the layout says, each event bound to the public
-// slot the layout names (and a read error for a name no such slot has), and
-// Tab going through the controls in the layout's tab order.
+// slot the layout names (the binding on its own, and its read errors:
+// form_handlers_test), and Tab going through the controls in the layout's
+// tab order.
 #include <QApplication>
 #include <QFile>
 #include <QRadioButton>
@@ -65,8 +66,6 @@ class TSmallForm : public TForm {
 
   QStringList calls;
 
-  Q_INVOKABLE void InvokableChange(QObject* sender) { calls << "InvokableChange " + sender->objectName(); }
-
  public slots:
   void NameChange(QObject* sender) { calls << "NameChange " + sender->objectName(); }
   void NameExit(QObject* sender) { calls << "NameExit " + sender->objectName(); }
@@ -75,9 +74,6 @@ class TSmallForm : public TForm {
     calls << "NameKeyPress " + sender->objectName() + u' ' + QChar::fromLatin1(key);
     ++key;
   }
-
- private slots:
-  void HiddenChange(QObject* sender) { calls << "HiddenChange " + sender->objectName(); }
 };
 
 class FormsTest : public QObject {
@@ -89,8 +85,6 @@ class FormsTest : public QObject {
   void windowAsTheLayoutSays();
   void handlerBoundByName_data();
   void handlerBoundByName();
-  void handlerWithoutSuchSlotIsAReadError_data();
-  void handlerWithoutSuchSlotIsAReadError();
   void tabFollowsTheTabOrder_data();
   void tabFollowsTheTabOrder();
   void firstInTabOrderHasTheFocusAtStart();
@@ -193,36 +187,6 @@ void FormsTest::handlerBoundByName() {
   QTest::keyClick(name, Qt::Key_Tab);
   QTRY_COMPARE(FocusName(), QString("Other"));
   QCOMPARE(form->calls, leaving);
-}
-
-void FormsTest::handlerWithoutSuchSlotIsAReadError_data() {
-  QTest::addColumn<QString>("event");
-  QTest::addColumn<QString>("handler");
-  QTest::addColumn<QString>("message");
-  QTest::newRow("no method of that name")
-      << "OnChange" << "NoSuchChange" << "Name.OnChange: TSmallForm has no handler 'NoSuchChange'";
-  QTest::newRow("a private slot")
-      << "OnChange" << "HiddenChange" << "Name.OnChange: TSmallForm has no handler 'HiddenChange'";
-  QTest::newRow("an invokable method, not a slot")
-      << "OnChange" << "InvokableChange" << "Name.OnChange: TSmallForm has no handler 'InvokableChange'";
-  QTest::newRow("a slot of other parameters")
-      << "OnKeyPress" << "NameChange" << "Name.OnKeyPress: the handler 'NameChange' does not take (QObject*, char&)";
-  QTest::newRow("a key-press slot for a notify event")
-      << "OnExit" << "NameKeyPress" << "Name.OnExit: the handler 'NameKeyPress' does not take (QObject*)";
-}
-
-void FormsTest::handlerWithoutSuchSlotIsAReadError() {
-  QFETCH(QString, event);
-  QFETCH(QString, handler);
-  QFETCH(QString, message);
-  const QString path = Write(QString::fromLatin1(kHandlerLayout).arg(event, handler));
-  QString thrown;
-  try {
-    TSmallForm form(path);
-  } catch (const EReadError& error) {
-    thrown = QString::fromStdString(error.Message());
-  }
-  QCOMPARE(thrown, message);
 }
 
 void FormsTest::tabFollowsTheTabOrder_data() {
