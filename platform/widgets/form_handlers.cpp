@@ -32,13 +32,13 @@ QMetaMethod HandlerMethod(const QString& where, const QObject* receiver, const Q
 TNotifyEvent NotifyHandler(const QString& where, QObject* receiver, const QString& name) {
   const QMetaMethod method = HandlerMethod(where, receiver, name, {"QObject*"});
   return [receiver, method](QObject* sender) {
-    method.invoke(receiver, Qt::DirectConnection, Q_ARG(QObject*, sender));
+    method.invoke(receiver, Qt::DirectConnection, QGenericReturnArgument(), Q_ARG(QObject*, sender));
   };
 }
 
 TKeyPressEvent KeyPressHandler(const QString& where, QObject* receiver, const QString& name) {
   const QMetaMethod method = HandlerMethod(where, receiver, name, {"QObject*", "char&"});
   return [receiver, method](QObject* sender, char& key) {
-    method.invoke(receiver, Qt::DirectConnection, Q_ARG(QObject*, sender), Q_ARG(char&, key));
+    method.invoke(receiver, Qt::DirectConnection, QGenericReturnArgument(), Q_ARG(QObject*, sender), Q_ARG(char&, key));
   };
 }
