@@ -85,6 +85,8 @@ class FormsTest : public QObject {
   void windowAsTheLayoutSays();
   void handlerBoundByName_data();
   void handlerBoundByName();
+  void badLayoutIsAReadError_data();
+  void badLayoutIsAReadError();
   void tabFollowsTheTabOrder_data();
   void tabFollowsTheTabOrder();
   void firstInTabOrderHasTheFocusAtStart();
@@ -187,6 +189,57 @@ void FormsTest::handlerBoundByName() {
   QTest::keyClick(name, Qt::Key_Tab);
   QTRY_COMPARE(FocusName(), QString("Other"));
   QCOMPARE(form->calls, leaving);
+}
+
+// A layout of the window and the message its read error gives; one that
+// starts with ':' follows the layout's path.
+void FormsTest::badLayoutIsAReadError_data() {
+  QTest::addColumn<QString>("layout");
+  QTest::addColumn<QString>("message");
+  const QString head = R"("name": "Small", "class": "TSmallForm")";
+  auto with = [&head](const QString& rest) { return "{" + head + ", " + rest + "}"; };
+  auto control = [&with](const QString& json) { return with(R"("controls": [)" + json + "]"); };
+  QTest::newRow("no name") << R"({"class": "TSmallForm"})" << ": the window has no name";
+  QTest::newRow("a layout of another class")
+      << R"({"name": "Small", "class": "TOtherForm"})" << ": the layout is of class 'TOtherForm', not TSmallForm";
+  QTest::newRow("a window property unknown") << with(R"("Tabbing": 1)") << "Small.Tabbing: no such property";
+  QTest::newRow("a window value of another kind")
+      << with(R"("PixelsPerInch": "96")") << "Small.PixelsPerInch: a value was expected";
+  QTest::newRow("a window colour unknown") << with(R"("Color": "clRed")") << "Small.Color: unknown colour 'clRed'";
+  QTest::newRow("controls not a list") << with(R"("controls": {})") << "Small.controls: a list was expected";
+  QTest::newRow("a control not an object") << control("1") << "Small.controls: an object was expected";
+  QTest::newRow("a control without a name")
+      << control(R"({"class": "TEdit"})") << "Small.controls: a control has no name";
+  QTest::newRow("a name taken") << control(R"({"name": "E", "class": "TEdit"}, {"name": "E", "class": "TEdit"})")
+                                << "E: the name is taken";
+  QTest::newRow("a class unknown") << control(R"({"name": "E", "class": "TMemo"})") << "E: unknown class 'TMemo'";
+  QTest::newRow("a tab order not a number")
+      << control(R"({"name": "E", "class": "TEdit", "TabOrder": "1"})") << "E.TabOrder: a number was expected";
+  QTest::newRow("a text for a group")
+      << control(R"({"name": "G", "class": "TRadioGroup", "Text": "a"})") << "G.Text: no such property";
+  QTest::newRow("a group's items for an edit box")
+      << control(R"({"name": "E", "class": "TEdit", "Items": []})") << "E.Items: no such property";
+  QTest::newRow("one item name for two items")
+      << control(R"({"name": "G", "class": "TRadioGroup", "Items": ["a", "b"], "ItemAccessibleNames": ["a"]})")
+      << "G.ItemAccessibleNames: one text per item was expected";
+  QTest::newRow("a handler not a text")
+      << control(R"({"name": "E", "class": "TEdit", "OnChange": 1})") << "E.OnChange: a text was expected";
+  QTest::newRow("a handler the form lacks")
+      << control(R"({"name": "E", "class": "TEdit", "OnExit": "NoSuchExit"})")
+      << "E.OnExit: TSmallForm has no handler 'NoSuchExit'";
+}
+
+void FormsTest::badLayoutIsAReadError() {
+  QFETCH(QString, layout);
+  QFETCH(QString, message);
+  const QString path = Write(layout);
+  QString thrown;
+  try {
+    TSmallForm form(path);
+  } catch (const EReadError& error) {
+    thrown = QString::fromStdString(error.Message());
+  }
+  QCOMPARE(thrown, message.startsWith(u':') ? path + message : message);
 }
 
 void FormsTest::tabFollowsTheTabOrder_data() {
