@@ -14,6 +14,11 @@ namespace layout {
 
 namespace {
 
+// Throws "<where>: <what> was expected" unless `ok`.
+void Expect(bool ok, const QString& where, const char* what) {
+  if (!ok) Fail(where + ": " + QLatin1String(what) + " was expected");
+}
+
 // A family the font database does not have would be searched for, and
 // substituted, at every text laid out: the desktop's is taken directly.
 void SetFamily(QFont& font, const QString& family) {
@@ -71,22 +76,22 @@ QJsonObject ReadDocument(const QString& path) {
 }
 
 int IntOf(const QString& where, const QJsonValue& value) {
-  if (!value.isDouble()) Fail(where + ": a number was expected");
+  Expect(value.isDouble(), where, "a number");
   return value.toInt();
 }
 
 QString StringOf(const QString& where, const QJsonValue& value) {
-  if (!value.isString()) Fail(where + ": a text was expected");
+  Expect(value.isString(), where, "a text");
   return value.toString();
 }
 
 QJsonArray ArrayOf(const QString& where, const QJsonValue& value) {
-  if (!value.isArray()) Fail(where + ": a list was expected");
+  Expect(value.isArray(), where, "a list");
   return value.toArray();
 }
 
 QJsonObject ObjectOf(const QString& where, const QJsonValue& value) {
-  if (!value.isObject()) Fail(where + ": an object was expected");
+  Expect(value.isObject(), where, "an object");
   return value.toObject();
 }
 
