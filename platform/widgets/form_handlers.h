@@ -19,5 +19,7 @@ class QObject;
 //   base class is none), and
 //   "<where>: the handler '<name>' does not take (<parameters>)" when its
 //   parameters are others.
-[[nodiscard]] TNotifyEvent NotifyHandler(const QString& where, QObject* receiver, const QString& name);
-[[nodiscard]] TKeyPressEvent KeyPressHandler(const QString& where, QObject* receiver, const QString& name);
+[[nodiscard]] TNotifyEvent NotifyHandler(const QString& where, QObject* receiver,
+                                         const QString& name);
+[[nodiscard]] TKeyPressEvent KeyPressHandler(const QString& where, QObject* receiver,
+                                             const QString& name);

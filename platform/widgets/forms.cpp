@@ -27,7 +27,8 @@ QAccessibleInterface* AccessibleForm(const QString& class_name, QObject* object)
 }  // namespace
 
 TForm::TForm(QWidget* parent) : QWidget(parent), scroller_(this), client_(scroller_.Client()) {
-  [[maybe_unused]] static const bool factory_installed = (QAccessible::installFactory(AccessibleForm), true);
+  [[maybe_unused]] static const bool factory_installed =
+      (QAccessible::installFactory(AccessibleForm), true);
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {
@@ -57,8 +58,10 @@ void TForm::ReadLayout(const QString& path) {
          metaObject()->className());
 
   for (auto it = root.begin(); it != root.end(); ++it) {
-    if (it.key() == "controls") MakeControls(Where(name, it.key()), it.value(), client_, this);
-    else if (it.key() != "name" && it.key() != "class") ReadFormProperty(it.key(), it.value());
+    if (it.key() == "controls")
+      MakeControls(Where(name, it.key()), it.value(), client_, this);
+    else if (it.key() != "name" && it.key() != "class")
+      ReadFormProperty(it.key(), it.value());
   }
   FitClient();
   PlaceFrame();
@@ -66,12 +69,18 @@ void TForm::ReadLayout(const QString& path) {
 
 void TForm::ReadFormProperty(const QString& key, const QJsonValue& value) {
   const QString where = Where(objectName(), key);
-  if (key == "Left") outer_position_.setX(IntOf(where, value));
-  else if (key == "Top") outer_position_.setY(IntOf(where, value));
-  else if (key == "Width") outer_size_.setWidth(IntOf(where, value));
-  else if (key == "Height") outer_size_.setHeight(IntOf(where, value));
-  else if (key == "Caption") setWindowTitle(StringOf(where, value));
-  else if (key == "Font") setFont(layout::FontOf(where, value, font()));
+  if (key == "Left")
+    outer_position_.setX(IntOf(where, value));
+  else if (key == "Top")
+    outer_position_.setY(IntOf(where, value));
+  else if (key == "Width")
+    outer_size_.setWidth(IntOf(where, value));
+  else if (key == "Height")
+    outer_size_.setHeight(IntOf(where, value));
+  else if (key == "Caption")
+    setWindowTitle(StringOf(where, value));
+  else if (key == "Font")
+    setFont(layout::FontOf(where, value, font()));
   else if (key == "Color") {
     QPalette p = palette();
     p.setColor(QPalette::Window, p.color(layout::ColorRoleOf(where, value)));
@@ -87,7 +96,8 @@ void TForm::ReadFormProperty(const QString& key, const QJsonValue& value) {
 // Scroll bars appear when the client area is smaller than the controls.
 void TForm::FitClient() {
   QRect extent;
-  for (QWidget* child : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) extent |= child->geometry();
+  for (QWidget* child : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    extent |= child->geometry();
   client_->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
   scroller_.LayOut();
 }

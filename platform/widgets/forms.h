@@ -37,8 +37,8 @@ class TForm : public QWidget {
   [[nodiscard]] T* Control(const char* name) const {
     T* control = findChild<T*>(QString::fromLatin1(name));
     if (!control)
-      throw EReadError(objectName().toStdString() + ": the layout has no " + T::staticMetaObject.className() +
-                       " named " + name);
+      throw EReadError(objectName().toStdString() + ": the layout has no " +
+                       T::staticMetaObject.className() + " named " + name);
     return control;
   }
 

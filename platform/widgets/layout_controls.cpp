@@ -44,7 +44,8 @@ std::vector<QJsonObject> InTabOrder(const QString& where, const QJsonValue& cont
     const QJsonObject object = layout::ObjectOf(where, control);
     ordered.emplace_back(TabOrderOf(object), object);
   }
-  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<QJsonObject> objects;
   objects.reserve(ordered.size());
   for (auto& [order, object] : ordered) objects.push_back(std::move(object));
@@ -53,16 +54,25 @@ std::vector<QJsonObject> InTabOrder(const QString& where, const QJsonValue& cont
 
 // Properties every control takes: position and size (its tab order is read
 // before it is made, by TabOrderOf).
-bool ReadCommonProperty(const QString& where, QWidget* control, const QString& key, const QJsonValue& value) {
+bool ReadCommonProperty(const QString& where, QWidget* control, const QString& key,
+                        const QJsonValue& value) {
   QRect r = control->geometry();
-  if (key == "Left") r.moveLeft(IntOf(where, value));
-  else if (key == "Top") r.moveTop(IntOf(where, value));
-  else if (key == "Width") r.setWidth(IntOf(where, value));
-  else if (key == "Height") r.setHeight(IntOf(where, value));
-  else if (key == "TabOrder") return true;
-  else if (key == "AccessibleName") control->setAccessibleName(StringOf(where, value));
-  else if (key == "AccessibleDescription") control->setAccessibleDescription(StringOf(where, value));
-  else return false;
+  if (key == "Left")
+    r.moveLeft(IntOf(where, value));
+  else if (key == "Top")
+    r.moveTop(IntOf(where, value));
+  else if (key == "Width")
+    r.setWidth(IntOf(where, value));
+  else if (key == "Height")
+    r.setHeight(IntOf(where, value));
+  else if (key == "TabOrder")
+    return true;
+  else if (key == "AccessibleName")
+    control->setAccessibleName(StringOf(where, value));
+  else if (key == "AccessibleDescription")
+    control->setAccessibleDescription(StringOf(where, value));
+  else
+    return false;
   control->setGeometry(r);
   return true;
 }
@@ -71,7 +81,8 @@ bool ReadCommonProperty(const QString& where, QWidget* control, const QString& k
 // those every control takes, else those `read_own` takes (it returns false
 // for a key it does not know).
 template <class ReadOwn>
-void ReadProperties(const QString& name, const QJsonObject& control, QWidget* widget, ReadOwn read_own) {
+void ReadProperties(const QString& name, const QJsonObject& control, QWidget* widget,
+                    ReadOwn read_own) {
   for (auto it = control.begin(); it != control.end(); ++it) {
     const QString& key = it.key();
     if (key == "name" || key == "class") continue;
@@ -81,30 +92,39 @@ void ReadProperties(const QString& name, const QJsonObject& control, QWidget* wi
   }
 }
 
-bool ReadEditProperty(TEdit* edit, const QString& where, const QString& key, const QJsonValue& value) {
+bool ReadEditProperty(TEdit* edit, const QString& where, const QString& key,
+                      const QJsonValue& value) {
   if (key == "OnChange" || key == "OnExit" || key == "OnKeyPress") return true;  // bound last
   if (key != "Text") return false;
   edit->setText(StringOf(where, value));
   return true;
 }
 
-bool ReadGroupProperty(TRadioGroup* group, ItemTexts& item_texts, const QString& where, const QString& key,
-                       const QJsonValue& value) {
-  if (key == "Caption") group->setTitle(StringOf(where, value));
-  else if (key == "Columns") group->SetColumns(IntOf(where, value));
-  else if (key == "Items") group->SetItems(layout::StringsOf(where, value));
-  else if (key == "ItemAccessibleNames" || key == "ItemAccessibleDescriptions") item_texts[key] = layout::ArrayOf(where, value);
-  else return false;
+bool ReadGroupProperty(TRadioGroup* group, ItemTexts& item_texts, const QString& where,
+                       const QString& key, const QJsonValue& value) {
+  if (key == "Caption")
+    group->setTitle(StringOf(where, value));
+  else if (key == "Columns")
+    group->SetColumns(IntOf(where, value));
+  else if (key == "Items")
+    group->SetItems(layout::StringsOf(where, value));
+  else if (key == "ItemAccessibleNames" || key == "ItemAccessibleDescriptions")
+    item_texts[key] = layout::ArrayOf(where, value);
+  else
+    return false;
   return true;
 }
 
-void SetItemTexts(TRadioGroup* group, const QString& where, const QString& key, const QJsonArray& texts) {
+void SetItemTexts(TRadioGroup* group, const QString& where, const QString& key,
+                  const QJsonArray& texts) {
   const QList<QRadioButton*> items = group->Items();
   if (texts.size() != items.size()) Fail(where + ": one text per item was expected");
   for (int i = 0; i < texts.size(); ++i) {
     const QString text = StringOf(where, texts[i]);
-    if (key == "ItemAccessibleNames") items[i]->setAccessibleName(text);
-    else items[i]->setAccessibleDescription(text);
+    if (key == "ItemAccessibleNames")
+      items[i]->setAccessibleName(text);
+    else
+      items[i]->setAccessibleDescription(text);
   }
 }
 
@@ -124,34 +144,42 @@ void BindEvents(const QString& name, const QJsonObject& control, TEdit* edit, QO
 
 void ReadEdit(const QString& name, const QJsonObject& control, TEdit* edit, QObject* receiver) {
   edit->setObjectName(name);
-  ReadProperties(name, control, edit, [edit](const QString& where, const QString& key, const QJsonValue& value) {
-    return ReadEditProperty(edit, where, key, value);
-  });
+  ReadProperties(name, control, edit,
+                 [edit](const QString& where, const QString& key, const QJsonValue& value) {
+                   return ReadEditProperty(edit, where, key, value);
+                 });
   BindEvents(name, control, edit, receiver);
 }
 
 void ReadGroup(const QString& name, const QJsonObject& control, TRadioGroup* group) {
   group->setObjectName(name);
   ItemTexts item_texts;
-  ReadProperties(name, control, group,
-                 [group, &item_texts](const QString& where, const QString& key, const QJsonValue& value) {
-                   return ReadGroupProperty(group, item_texts, where, key, value);
-                 });
+  ReadProperties(
+      name, control, group,
+      [group, &item_texts](const QString& where, const QString& key, const QJsonValue& value) {
+        return ReadGroupProperty(group, item_texts, where, key, value);
+      });
   for (const auto& [key, texts] : item_texts) SetItemTexts(group, Where(name, key), key, texts);
 }
 
-void MakeControl(const QString& where, const QJsonObject& control, QWidget* client, QObject* receiver) {
+void MakeControl(const QString& where, const QJsonObject& control, QWidget* client,
+                 QObject* receiver) {
   const QString name = control.value("name").toString();
   if (name.isEmpty()) Fail(where + ": a control has no name");
   if (client->findChild<QWidget*>(name)) Fail(name + ": the name is taken");
   const QString cls = control.value("class").toString();
-  if (cls == "TEdit") ReadEdit(name, control, new TEdit(client), receiver);
-  else if (cls == "TRadioGroup") ReadGroup(name, control, new TRadioGroup(client));
-  else Fail(name + ": unknown class '" + cls + "'");
+  if (cls == "TEdit")
+    ReadEdit(name, control, new TEdit(client), receiver);
+  else if (cls == "TRadioGroup")
+    ReadGroup(name, control, new TRadioGroup(client));
+  else
+    Fail(name + ": unknown class '" + cls + "'");
 }
 
 }  // namespace
 
-void MakeControls(const QString& where, const QJsonValue& controls, QWidget* client, QObject* receiver) {
-  for (const QJsonObject& control : InTabOrder(where, controls)) MakeControl(where, control, client, receiver);
+void MakeControls(const QString& where, const QJsonValue& controls, QWidget* client,
+                  QObject* receiver) {
+  for (const QJsonObject& control : InTabOrder(where, controls))
+    MakeControl(where, control, client, receiver);
 }

@@ -19,4 +19,5 @@ class QWidget;
 // raises none. Throws EReadError when a control has no name or a taken
 // one, is of an unknown class, has an unknown property or a value of the
 // wrong kind, or names an unknown handler or one of other parameters.
-void MakeControls(const QString& where, const QJsonValue& controls, QWidget* client, QObject* receiver);
+void MakeControls(const QString& where, const QJsonValue& controls, QWidget* client,
+                  QObject* receiver);

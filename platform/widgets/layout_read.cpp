@@ -44,13 +44,15 @@ void SetStyle(QFont& font, const QString& where, const QString& style) {
   (font.*found->second)(true);
 }
 
-void ReadFontProperty(QFont& font, const QString& where, const QString& key, const QJsonValue& value) {
+void ReadFontProperty(QFont& font, const QString& where, const QString& key,
+                      const QJsonValue& value) {
   if (key == "Name") {
     SetFamily(font, StringOf(where, value));
   } else if (key == "Height") {
     SetHeight(font, IntOf(where, value));
   } else if (key == "Style") {
-    for (const QJsonValue& style : ArrayOf(where, value)) SetStyle(font, where, StringOf(where, style));
+    for (const QJsonValue& style : ArrayOf(where, value))
+      SetStyle(font, where, StringOf(where, style));
   } else if (key == "Charset" || key == "Color") {
     (void)StringOf(where, value);  // the desktop's character set and text colour
   } else {

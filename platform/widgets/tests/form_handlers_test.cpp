@@ -17,7 +17,9 @@ class THandlerOwner : public QObject {
  public:
   QStringList calls;
 
-  Q_INVOKABLE void InvokableChange(QObject* sender) { calls << "InvokableChange " + sender->objectName(); }
+  Q_INVOKABLE void InvokableChange(QObject* sender) {
+    calls << "InvokableChange " + sender->objectName();
+  }
 
  public slots:
   void NameChange(QObject* sender) { calls << "NameChange " + sender->objectName(); }
@@ -97,17 +99,28 @@ void FormHandlersTest::handlerWithoutSuchSlotIsAReadError_data() {
   QTest::addColumn<QString>("handler");
   QTest::addColumn<QString>("message");
   QTest::newRow("no method of that name")
-      << "OnChange" << "NoSuchChange" << "Name.OnChange: THandlerOwner has no handler 'NoSuchChange'";
-  QTest::newRow("a private slot")
-      << "OnChange" << "HiddenChange" << "Name.OnChange: THandlerOwner has no handler 'HiddenChange'";
+      << "OnChange"
+      << "NoSuchChange"
+      << "Name.OnChange: THandlerOwner has no handler 'NoSuchChange'";
+  QTest::newRow("a private slot") << "OnChange"
+                                  << "HiddenChange"
+                                  << "Name.OnChange: THandlerOwner has no handler 'HiddenChange'";
   QTest::newRow("an invokable method, not a slot")
-      << "OnChange" << "InvokableChange" << "Name.OnChange: THandlerOwner has no handler 'InvokableChange'";
+      << "OnChange"
+      << "InvokableChange"
+      << "Name.OnChange: THandlerOwner has no handler 'InvokableChange'";
   QTest::newRow("a public slot of a base class")
-      << "OnChange" << "deleteLater" << "Name.OnChange: THandlerOwner has no handler 'deleteLater'";
+      << "OnChange"
+      << "deleteLater"
+      << "Name.OnChange: THandlerOwner has no handler 'deleteLater'";
   QTest::newRow("a slot of other parameters")
-      << "OnKeyPress" << "NameChange" << "Name.OnKeyPress: the handler 'NameChange' does not take (QObject*, char&)";
+      << "OnKeyPress"
+      << "NameChange"
+      << "Name.OnKeyPress: the handler 'NameChange' does not take (QObject*, char&)";
   QTest::newRow("a key-press slot for a notify event")
-      << "OnExit" << "NameKeyPress" << "Name.OnExit: the handler 'NameKeyPress' does not take (QObject*)";
+      << "OnExit"
+      << "NameKeyPress"
+      << "Name.OnExit: the handler 'NameKeyPress' does not take (QObject*)";
 }
 
 void FormHandlersTest::handlerWithoutSuchSlotIsAReadError() {

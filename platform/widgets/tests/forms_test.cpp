@@ -101,7 +101,8 @@ class FormsTest : public QObject {
 QString FormsTest::Write(const QString& layout) {
   const QString path = dir_.filePath(QStringLiteral("Small.json"));
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(layout.toUtf8()) < 0) return QString();
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(layout.toUtf8()) < 0)
+    return QString();
   return path;
 }
 
@@ -118,9 +119,11 @@ void FormsTest::controlsAsTheLayoutSays_data() {
   QTest::addColumn<QRect>("geometry");  // in the client area
   QTest::addColumn<QString>("text");    // an edit box's text, a group's caption
   QTest::addColumn<QStringList>("items");
-  QTest::newRow("edit box without a tab order") << "Unordered" << QRect(8, 100, 70, 21) << "four" << QStringList();
+  QTest::newRow("edit box without a tab order")
+      << "Unordered" << QRect(8, 100, 70, 21) << "four" << QStringList();
   QTest::newRow("edit box") << "Third" << QRect(8, 70, 60, 22) << "three" << QStringList();
-  QTest::newRow("radio group") << "Second" << QRect(90, 8, 180, 50) << "Kind" << QStringList{"One", "Two"};
+  QTest::newRow("radio group") << "Second" << QRect(90, 8, 180, 50) << "Kind"
+                               << QStringList{"One", "Two"};
   QTest::newRow("edit box made last") << "First" << QRect(8, 8, 50, 23) << "one" << QStringList();
 }
 
@@ -151,7 +154,8 @@ void FormsTest::windowAsTheLayoutSays() {
   TSmallForm form(Write(kLayout));
   QCOMPARE(form.objectName(), QString("Small"));
   QCOMPARE(form.windowTitle(), QString("A small form"));
-  QCOMPARE(form.size(), QSize(320, 200));  // the client is the frame until the window manager says otherwise
+  QCOMPARE(form.size(),
+           QSize(320, 200));  // the client is the frame until the window manager says otherwise
   QCOMPARE(form.pos(), QPoint(40, 30));
   QVERIFY_THROWS_EXCEPTION(EReadError, (void)form.Control<TEdit>("Fifth"));
 }
@@ -164,10 +168,14 @@ void FormsTest::handlerBoundByName_data() {
   QTest::addColumn<QStringList>("typing");
   QTest::addColumn<QStringList>("leaving");
   QTest::addColumn<QString>("text");
-  QTest::newRow("OnChange") << "OnChange" << "NameChange" << QStringList{"NameChange Name"} << QStringList() << "a";
+  QTest::newRow("OnChange") << "OnChange"
+                            << "NameChange" << QStringList{"NameChange Name"} << QStringList()
+                            << "a";
   QTest::newRow("OnKeyPress, the key passed back")
-      << "OnKeyPress" << "NameKeyPress" << QStringList{"NameKeyPress Name a"} << QStringList() << "b";
-  QTest::newRow("OnExit") << "OnExit" << "NameExit" << QStringList() << QStringList{"NameExit Name"} << "a";
+      << "OnKeyPress"
+      << "NameKeyPress" << QStringList{"NameKeyPress Name a"} << QStringList() << "b";
+  QTest::newRow("OnExit") << "OnExit"
+                          << "NameExit" << QStringList() << QStringList{"NameExit Name"} << "a";
 }
 
 void FormsTest::handlerBoundByName() {
@@ -176,7 +184,8 @@ void FormsTest::handlerBoundByName() {
   QFETCH(QStringList, typing);
   QFETCH(QStringList, leaving);
   QFETCH(QString, text);
-  const std::unique_ptr<TSmallForm> form = ShowForm(Write(QString::fromLatin1(kHandlerLayout).arg(event, handler)));
+  const std::unique_ptr<TSmallForm> form =
+      ShowForm(Write(QString::fromLatin1(kHandlerLayout).arg(event, handler)));
   QVERIFY(form);
   TEdit* name = form->Control<TEdit>("Name");
   name->setFocus(Qt::TabFocusReason);
@@ -199,31 +208,43 @@ void FormsTest::badLayoutIsAReadError_data() {
   const QString head = R"("name": "Small", "class": "TSmallForm")";
   auto with = [&head](const QString& rest) { return "{" + head + ", " + rest + "}"; };
   auto control = [&with](const QString& json) { return with(R"("controls": [)" + json + "]"); };
-  QTest::newRow("no name") << R"({"class": "TSmallForm"})" << ": the window has no name";
+  QTest::newRow("no name") << R"({"class": "TSmallForm"})"
+                           << ": the window has no name";
   QTest::newRow("a layout of another class")
-      << R"({"name": "Small", "class": "TOtherForm"})" << ": the layout is of class 'TOtherForm', not TSmallForm";
-  QTest::newRow("a window property unknown") << with(R"("Tabbing": 1)") << "Small.Tabbing: no such property";
+      << R"({"name": "Small", "class": "TOtherForm"})"
+      << ": the layout is of class 'TOtherForm', not TSmallForm";
+  QTest::newRow("a window property unknown")
+      << with(R"("Tabbing": 1)") << "Small.Tabbing: no such property";
   QTest::newRow("a window value of another kind")
       << with(R"("PixelsPerInch": "96")") << "Small.PixelsPerInch: a value was expected";
-  QTest::newRow("a window colour unknown") << with(R"("Color": "clRed")") << "Small.Color: unknown colour 'clRed'";
-  QTest::newRow("controls not a list") << with(R"("controls": {})") << "Small.controls: a list was expected";
-  QTest::newRow("a control not an object") << control("1") << "Small.controls: an object was expected";
+  QTest::newRow("a window colour unknown")
+      << with(R"("Color": "clRed")") << "Small.Color: unknown colour 'clRed'";
+  QTest::newRow("controls not a list")
+      << with(R"("controls": {})") << "Small.controls: a list was expected";
+  QTest::newRow("a control not an object")
+      << control("1") << "Small.controls: an object was expected";
   QTest::newRow("a control without a name")
       << control(R"({"class": "TEdit"})") << "Small.controls: a control has no name";
-  QTest::newRow("a name taken") << control(R"({"name": "E", "class": "TEdit"}, {"name": "E", "class": "TEdit"})")
-                                << "E: the name is taken";
-  QTest::newRow("a class unknown") << control(R"({"name": "E", "class": "TMemo"})") << "E: unknown class 'TMemo'";
+  QTest::newRow("a name taken")
+      << control(R"({"name": "E", "class": "TEdit"}, {"name": "E", "class": "TEdit"})")
+      << "E: the name is taken";
+  QTest::newRow("a class unknown")
+      << control(R"({"name": "E", "class": "TMemo"})") << "E: unknown class 'TMemo'";
   QTest::newRow("a tab order not a number")
-      << control(R"({"name": "E", "class": "TEdit", "TabOrder": "1"})") << "E.TabOrder: a number was expected";
+      << control(R"({"name": "E", "class": "TEdit", "TabOrder": "1"})")
+      << "E.TabOrder: a number was expected";
   QTest::newRow("a text for a group")
-      << control(R"({"name": "G", "class": "TRadioGroup", "Text": "a"})") << "G.Text: no such property";
+      << control(R"({"name": "G", "class": "TRadioGroup", "Text": "a"})")
+      << "G.Text: no such property";
   QTest::newRow("a group's items for an edit box")
       << control(R"({"name": "E", "class": "TEdit", "Items": []})") << "E.Items: no such property";
   QTest::newRow("one item name for two items")
-      << control(R"({"name": "G", "class": "TRadioGroup", "Items": ["a", "b"], "ItemAccessibleNames": ["a"]})")
+      << control(
+             R"({"name": "G", "class": "TRadioGroup", "Items": ["a", "b"], "ItemAccessibleNames": ["a"]})")
       << "G.ItemAccessibleNames: one text per item was expected";
   QTest::newRow("a handler not a text")
-      << control(R"({"name": "E", "class": "TEdit", "OnChange": 1})") << "E.OnChange: a text was expected";
+      << control(R"({"name": "E", "class": "TEdit", "OnChange": 1})")
+      << "E.OnChange: a text was expected";
   QTest::newRow("a handler the form lacks")
       << control(R"({"name": "E", "class": "TEdit", "OnExit": "NoSuchExit"})")
       << "E.OnExit: TSmallForm has no handler 'NoSuchExit'";
@@ -267,7 +288,8 @@ void FormsTest::tabFollowsTheTabOrder() {
                                         : form->Control<TEdit>(from.toLatin1().constData());
   start->setFocus(Qt::TabFocusReason);
   QTRY_COMPARE(FocusName(), from);
-  QTest::keyClick(start, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+  QTest::keyClick(start, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                  back ? Qt::ShiftModifier : Qt::NoModifier);
   QTRY_COMPARE(FocusName(), to);
 }
 

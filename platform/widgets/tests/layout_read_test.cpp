@@ -57,7 +57,7 @@ class LayoutReadTest : public QObject {
 
 void LayoutReadTest::font_data() {
   QTest::addColumn<QString>("json");
-  QTest::addColumn<int>("pixels");  // -1: the base font's size kept
+  QTest::addColumn<int>("pixels");          // -1: the base font's size kept
   QTest::addColumn<QList<bool>>("styles");  // bold, italic, underline, strike-out
   const QList<bool> plain{false, false, false, false};
   QTest::newRow("negative height: the character height") << R"({"Height": -11})" << 11 << plain;
@@ -122,20 +122,45 @@ void LayoutReadTest::badValueIsAReadError_data() {
   QTest::addColumn<QString>("reader");  // font, colour, int, strings
   QTest::addColumn<QString>("json");
   QTest::addColumn<QString>("message");
-  QTest::newRow("font not an object") << "font" << "12" << "F.v: an object was expected";
-  QTest::newRow("font property unknown") << "font" << R"({"Size": 8})" << "F.v.Size: no such property";
-  QTest::newRow("font height not a number") << "font" << R"({"Height": "8"})" << "F.v.Height: a number was expected";
-  QTest::newRow("font name not a text") << "font" << R"({"Name": 1})" << "F.v.Name: a text was expected";
-  QTest::newRow("font character set not a text") << "font" << R"({"Charset": 0})" << "F.v.Charset: a text was expected";
-  QTest::newRow("font styles not a list") << "font" << R"({"Style": "fsBold"})" << "F.v.Style: a list was expected";
-  QTest::newRow("font style not a text") << "font" << R"({"Style": [1]})" << "F.v.Style: a text was expected";
-  QTest::newRow("font style unknown")
-      << "font" << R"({"Style": ["fsBold", "fsBlink"]})" << "F.v.Style: unknown style 'fsBlink'";
-  QTest::newRow("colour unknown") << "colour" << R"("clRed")" << "F.v: unknown colour 'clRed'";
-  QTest::newRow("colour not a text") << "colour" << "3" << "F.v: a text was expected";
-  QTest::newRow("number not a number") << "int" << "true" << "F.v: a number was expected";
-  QTest::newRow("texts not a list") << "strings" << R"("One")" << "F.v: a list was expected";
-  QTest::newRow("texts with a number") << "strings" << R"(["One", 2])" << "F.v: a text was expected";
+  QTest::newRow("font not an object") << "font"
+                                      << "12"
+                                      << "F.v: an object was expected";
+  QTest::newRow("font property unknown") << "font"
+                                         << R"({"Size": 8})"
+                                         << "F.v.Size: no such property";
+  QTest::newRow("font height not a number") << "font"
+                                            << R"({"Height": "8"})"
+                                            << "F.v.Height: a number was expected";
+  QTest::newRow("font name not a text") << "font"
+                                        << R"({"Name": 1})"
+                                        << "F.v.Name: a text was expected";
+  QTest::newRow("font character set not a text") << "font"
+                                                 << R"({"Charset": 0})"
+                                                 << "F.v.Charset: a text was expected";
+  QTest::newRow("font styles not a list") << "font"
+                                          << R"({"Style": "fsBold"})"
+                                          << "F.v.Style: a list was expected";
+  QTest::newRow("font style not a text") << "font"
+                                         << R"({"Style": [1]})"
+                                         << "F.v.Style: a text was expected";
+  QTest::newRow("font style unknown") << "font"
+                                      << R"({"Style": ["fsBold", "fsBlink"]})"
+                                      << "F.v.Style: unknown style 'fsBlink'";
+  QTest::newRow("colour unknown") << "colour"
+                                  << R"("clRed")"
+                                  << "F.v: unknown colour 'clRed'";
+  QTest::newRow("colour not a text") << "colour"
+                                     << "3"
+                                     << "F.v: a text was expected";
+  QTest::newRow("number not a number") << "int"
+                                       << "true"
+                                       << "F.v: a number was expected";
+  QTest::newRow("texts not a list") << "strings"
+                                    << R"("One")"
+                                    << "F.v: a list was expected";
+  QTest::newRow("texts with a number") << "strings"
+                                       << R"(["One", 2])"
+                                       << "F.v: a text was expected";
 }
 
 void LayoutReadTest::badValueIsAReadError() {
@@ -161,7 +186,8 @@ void LayoutReadTest::document_data() {
   QTest::addColumn<QString>("message");
   QTest::newRow("an object") << QByteArray(R"({"name": "F"})") << "";
   QTest::newRow("no file") << QByteArray() << ": cannot be read";
-  QTest::newRow("not JSON") << QByteArray(R"({"name" "F"})") << ": missing name separator at offset 9";
+  QTest::newRow("not JSON") << QByteArray(R"({"name" "F"})")
+                            << ": missing name separator at offset 9";
   QTest::newRow("a list, not an object") << QByteArray("[1]") << ": an object was expected";
 }
 
