@@ -34,12 +34,13 @@ const char kLayout[] = R"({
   ]
 })";
 
-// Two edit boxes; the first has the event %1 bound to the handler %2.
+// Two edit boxes; the first has a text, set before its events are bound,
+// and the event %1 bound to the handler %2.
 const char kHandlerLayout[] = R"({
   "name": "Small", "class": "TSmallForm", "Left": 40, "Top": 30, "Width": 320, "Height": 120,
   "controls": [
     {"name": "Name", "class": "TEdit", "Left": 8, "Top": 8, "Width": 120, "Height": 21, "TabOrder": 0,
-     "%1": "%2"},
+     "Text": "x", "%1": "%2"},
     {"name": "Other", "class": "TEdit", "Left": 8, "Top": 40, "Width": 120, "Height": 21, "TabOrder": 1}
   ]
 })";
@@ -160,8 +161,8 @@ void FormsTest::windowAsTheLayoutSays() {
   QVERIFY_THROWS_EXCEPTION(EReadError, (void)form.Control<TEdit>("Fifth"));
 }
 
-// Focus on the first box, type "a", then Tab to the other box: the calls
-// each step makes.
+// Focus on the first box, type "a" after its "x", then Tab to the other box:
+// the calls each step makes.
 void FormsTest::handlerBoundByName_data() {
   QTest::addColumn<QString>("event");
   QTest::addColumn<QString>("handler");
@@ -170,12 +171,12 @@ void FormsTest::handlerBoundByName_data() {
   QTest::addColumn<QString>("text");
   QTest::newRow("OnChange") << "OnChange"
                             << "NameChange" << QStringList{"NameChange Name"} << QStringList()
-                            << "a";
+                            << "xa";
   QTest::newRow("OnKeyPress, the key passed back")
       << "OnKeyPress"
-      << "NameKeyPress" << QStringList{"NameKeyPress Name a"} << QStringList() << "b";
+      << "NameKeyPress" << QStringList{"NameKeyPress Name a"} << QStringList() << "xb";
   QTest::newRow("OnExit") << "OnExit"
-                          << "NameExit" << QStringList() << QStringList{"NameExit Name"} << "a";
+                          << "NameExit" << QStringList() << QStringList{"NameExit Name"} << "xa";
 }
 
 void FormsTest::handlerBoundByName() {
