@@ -1,6 +1,6 @@
 #include "platform/widgets/display_guard.h"
 
-#include "platform/widgets/platform_failure.h"
+#include "platform/widgets/platform_failure_linux.h"
 
 #include <QByteArray>
 #include <QFileInfo>

@@ -11,7 +11,6 @@
 #include "platform/runtime/text.h"
 #include "platform/widgets/cp1252_qstring.h"
 #include "platform/widgets/cp1252_validator.h"
-#include "platform/widgets/edit_focus.h"
 #include "platform/widgets/error_report.h"
 #include "platform/widgets/typed_chars.h"
 
@@ -136,4 +135,10 @@ void TEdit::Enter(Qt::FocusReason reason) {
 
 void TEdit::RaiseChange() {
   if (OnChange) Dispatch([this] { OnChange(this); });
+}
+
+bool TEdit::RaiseExit() {
+  if (!OnExit) return false;
+  Dispatch([this] { OnExit(this); });
+  return true;
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/widgets/edit_focus.h"
+
 // Event handler types. Sender is the control that raised the event.
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 using TKeyPressEvent = std::function<void(QObject* Sender, char& Key)>;
@@ -32,7 +34,7 @@ using TKeyPressEvent = std::function<void(QObject* Sender, char& Key)>;
 // single-line edit box takes a paste: what stands in front of its first CR
 // or LF. A text whose first line is empty inserts nothing, and still takes
 // the selection's place, as any paste does.
-class TEdit : public QLineEdit {
+class TEdit : public QLineEdit, public FocusEventsControl {
   Q_OBJECT
 
  public:
@@ -65,18 +67,16 @@ class TEdit : public QLineEdit {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  // The focus events call the two below, and nothing else does.
-  friend class EditFocusEvents;
-
-  // Why the box last got the focus.
-  [[nodiscard]] Qt::FocusReason FocusReason() const { return focus_reason_; }
-
-  // The box's own response to getting the focus for `reason`, once the
-  // focus has settled on it: selects the whole text unless the focus came
-  // by a click, a closing popup or the window's activation. Does nothing
-  // when the box is no longer its window's focus control (a message box
-  // that is open meanwhile does not count).
-  void Enter(Qt::FocusReason reason);
+  // The focus events (EditFocusEvents) call the three below, and nothing
+  // else does.
+  [[nodiscard]] Qt::FocusReason FocusReason() const override { return focus_reason_; }
+  // Runs OnExit, if there is one.
+  bool RaiseExit() override;
+  // Selects the whole text unless the focus came by a click, a closing
+  // popup or the window's activation. Does nothing when the box is no
+  // longer its window's focus control (a message box that is open meanwhile
+  // does not count).
+  void Enter(Qt::FocusReason reason) override;
 
   // Runs OnKeyPress on `key`; false when the character is refused.
   bool Accepts(char& key);

@@ -4,9 +4,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
-
-#include "platform/widgets/edit.h"
-#include "platform/widgets/error_report.h"
+#include <QWidget>
 
 namespace {
 
@@ -30,17 +28,18 @@ EditFocusEvents::EditFocusEvents(QApplication* application) : QObject(applicatio
 }
 
 void EditFocusEvents::OnFocusChanged(QWidget* old, QWidget* now) {
-  QPointer<TEdit> entered = qobject_cast<TEdit*>(now);
+  // The control entered is asked why it got the focus before the exit event
+  // runs, and gets its response only if it still exists after it.
+  QPointer<QWidget> entered_widget = now;
+  auto* entered = dynamic_cast<FocusEventsControl*>(now);
   const Qt::FocusReason reason = entered ? entered->FocusReason() : Qt::OtherFocusReason;
-  auto* edit = qobject_cast<TEdit*>(old);
-  if (edit && edit->OnExit && now && now->window() == edit->window()) {
-    QPointer<QWidget> moved_to = now;
-    Dispatch([edit] { edit->OnExit(edit); });
+  auto* left = dynamic_cast<FocusEventsControl*>(old);
+  if (left && now && now->window() == old->window() && left->RaiseExit()) {
     // Once this signal's handlers have returned, QWidget::setFocus tells
     // screen readers that the widget it was called on has the focus, also
     // when the exit event has taken the focus elsewhere meanwhile: the
     // widget that holds it is named again after that.
-    QTimer::singleShot(0, this, [moved_to] { AnnounceFocusUnless(moved_to); });
+    QTimer::singleShot(0, this, [entered_widget] { AnnounceFocusUnless(entered_widget); });
   }
-  if (entered) entered->Enter(reason);
+  if (entered && entered_widget) entered->Enter(reason);
 }

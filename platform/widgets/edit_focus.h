@@ -5,8 +5,29 @@
 class QApplication;
 class QWidget;
 
-// What a change of the keyboard focus raises on the edit boxes, in this
-// order:
+// A control that takes the focus events below (TEdit is one): what
+// EditFocusEvents asks of it, and nothing else calls.
+class FocusEventsControl {
+ public:
+  virtual ~FocusEventsControl() = default;
+
+ private:
+  friend class EditFocusEvents;
+
+  // Why the control last got the focus.
+  [[nodiscard]] virtual Qt::FocusReason FocusReason() const = 0;
+
+  // Runs the control's exit event inside Dispatch; false, doing nothing,
+  // when it has none.
+  virtual bool RaiseExit() = 0;
+
+  // The control's own response to getting the focus for `reason`, once the
+  // focus has settled on it.
+  virtual void Enter(Qt::FocusReason reason) = 0;
+};
+
+// What a change of the keyboard focus raises on the edit boxes (each a
+// FocusEventsControl), in this order:
 //   1. the exit event (OnExit) of the TEdit the focus left, when it passed
 //      to another control of the same window (which has it by now); a move
 //      to another application, a popup menu or a message box raises

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QJsonObject>
+#include <QJsonValue>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -19,9 +19,9 @@
 //
 // Positions are of the window's outer frame and of the controls in the
 // client area; sizes are outer sizes. An event is bound to the public slot of
-// that name of the window class: (QObject*) for OnChange and OnExit,
-// (QObject*, char&) for OnKeyPress. The window class then finds its
-// controls by name with Control<T>(). The controls scroll when the client
+// that name of the window class (form_handlers.h): (QObject*) for OnChange
+// and OnExit, (QObject*, char&) for OnKeyPress. The window class then finds
+// its controls by name with Control<T>(). The controls scroll when the client
 // area is smaller than they need. Screen readers see the window as an
 // application's frame.
 class TForm : public QWidget {
@@ -37,8 +37,8 @@ class TForm : public QWidget {
   [[nodiscard]] T* Control(const char* name) const {
     T* control = findChild<T*>(QString::fromLatin1(name));
     if (!control)
-      throw EReadError(objectName().toStdString() + ": the layout has no " + T::staticMetaObject.className() +
-                       " named " + name);
+      throw EReadError(objectName().toStdString() + ": the layout has no " +
+                       T::staticMetaObject.className() + " named " + name);
     return control;
   }
 
@@ -54,7 +54,10 @@ class TForm : public QWidget {
 
  private:
   void ReadFormProperty(const QString& key, const QJsonValue& value);
-  void ReadControl(const QJsonObject& control);
+  // The client area at least as large as its controls need, and the outer
+  // frame where the layout puts it.
+  void FitClient();
+  void PlaceFrame();
 
   ClientScroller scroller_;
   QWidget* client_;

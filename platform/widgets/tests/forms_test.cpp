@@ -1,7 +1,8 @@
 // A window built from a layout of its own, under a plain QApplication: the
 // controls made where and as the layout says, each event bound to the public
-// slot the layout names (and a read error for a name no such slot has), and
-// Tab going through the controls in the layout's tab order.
+// slot the layout names (the binding on its own, and its read errors:
+// form_handlers_test), and Tab going through the controls in the layout's
+// tab order.
 #include <QApplication>
 #include <QFile>
 #include <QRadioButton>
@@ -33,12 +34,13 @@ const char kLayout[] = R"({
   ]
 })";
 
-// Two edit boxes; the first has the event %1 bound to the handler %2.
+// Two edit boxes; the first has a text, set before its events are bound,
+// and the event %1 bound to the handler %2.
 const char kHandlerLayout[] = R"({
   "name": "Small", "class": "TSmallForm", "Left": 40, "Top": 30, "Width": 320, "Height": 120,
   "controls": [
     {"name": "Name", "class": "TEdit", "Left": 8, "Top": 8, "Width": 120, "Height": 21, "TabOrder": 0,
-     "%1": "%2"},
+     "Text": "x", "%1": "%2"},
     {"name": "Other", "class": "TEdit", "Left": 8, "Top": 40, "Width": 120, "Height": 21, "TabOrder": 1}
   ]
 })";
@@ -65,8 +67,6 @@ class TSmallForm : public TForm {
 
   QStringList calls;
 
-  Q_INVOKABLE void InvokableChange(QObject* sender) { calls << "InvokableChange " + sender->objectName(); }
-
  public slots:
   void NameChange(QObject* sender) { calls << "NameChange " + sender->objectName(); }
   void NameExit(QObject* sender) { calls << "NameExit " + sender->objectName(); }
@@ -75,9 +75,6 @@ class TSmallForm : public TForm {
     calls << "NameKeyPress " + sender->objectName() + u' ' + QChar::fromLatin1(key);
     ++key;
   }
-
- private slots:
-  void HiddenChange(QObject* sender) { calls << "HiddenChange " + sender->objectName(); }
 };
 
 class FormsTest : public QObject {
@@ -89,8 +86,8 @@ class FormsTest : public QObject {
   void windowAsTheLayoutSays();
   void handlerBoundByName_data();
   void handlerBoundByName();
-  void handlerWithoutSuchSlotIsAReadError_data();
-  void handlerWithoutSuchSlotIsAReadError();
+  void badLayoutIsAReadError_data();
+  void badLayoutIsAReadError();
   void tabFollowsTheTabOrder_data();
   void tabFollowsTheTabOrder();
   void firstInTabOrderHasTheFocusAtStart();
@@ -105,7 +102,8 @@ class FormsTest : public QObject {
 QString FormsTest::Write(const QString& layout) {
   const QString path = dir_.filePath(QStringLiteral("Small.json"));
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(layout.toUtf8()) < 0) return QString();
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(layout.toUtf8()) < 0)
+    return QString();
   return path;
 }
 
@@ -122,9 +120,11 @@ void FormsTest::controlsAsTheLayoutSays_data() {
   QTest::addColumn<QRect>("geometry");  // in the client area
   QTest::addColumn<QString>("text");    // an edit box's text, a group's caption
   QTest::addColumn<QStringList>("items");
-  QTest::newRow("edit box without a tab order") << "Unordered" << QRect(8, 100, 70, 21) << "four" << QStringList();
+  QTest::newRow("edit box without a tab order")
+      << "Unordered" << QRect(8, 100, 70, 21) << "four" << QStringList();
   QTest::newRow("edit box") << "Third" << QRect(8, 70, 60, 22) << "three" << QStringList();
-  QTest::newRow("radio group") << "Second" << QRect(90, 8, 180, 50) << "Kind" << QStringList{"One", "Two"};
+  QTest::newRow("radio group") << "Second" << QRect(90, 8, 180, 50) << "Kind"
+                               << QStringList{"One", "Two"};
   QTest::newRow("edit box made last") << "First" << QRect(8, 8, 50, 23) << "one" << QStringList();
 }
 
@@ -155,23 +155,28 @@ void FormsTest::windowAsTheLayoutSays() {
   TSmallForm form(Write(kLayout));
   QCOMPARE(form.objectName(), QString("Small"));
   QCOMPARE(form.windowTitle(), QString("A small form"));
-  QCOMPARE(form.size(), QSize(320, 200));  // the client is the frame until the window manager says otherwise
+  QCOMPARE(form.size(),
+           QSize(320, 200));  // the client is the frame until the window manager says otherwise
   QCOMPARE(form.pos(), QPoint(40, 30));
   QVERIFY_THROWS_EXCEPTION(EReadError, (void)form.Control<TEdit>("Fifth"));
 }
 
-// Focus on the first box, type "a", then Tab to the other box: the calls
-// each step makes.
+// Focus on the first box, type "a" after its "x", then Tab to the other box:
+// the calls each step makes.
 void FormsTest::handlerBoundByName_data() {
   QTest::addColumn<QString>("event");
   QTest::addColumn<QString>("handler");
   QTest::addColumn<QStringList>("typing");
   QTest::addColumn<QStringList>("leaving");
   QTest::addColumn<QString>("text");
-  QTest::newRow("OnChange") << "OnChange" << "NameChange" << QStringList{"NameChange Name"} << QStringList() << "a";
+  QTest::newRow("OnChange") << "OnChange"
+                            << "NameChange" << QStringList{"NameChange Name"} << QStringList()
+                            << "xa";
   QTest::newRow("OnKeyPress, the key passed back")
-      << "OnKeyPress" << "NameKeyPress" << QStringList{"NameKeyPress Name a"} << QStringList() << "b";
-  QTest::newRow("OnExit") << "OnExit" << "NameExit" << QStringList() << QStringList{"NameExit Name"} << "a";
+      << "OnKeyPress"
+      << "NameKeyPress" << QStringList{"NameKeyPress Name a"} << QStringList() << "xb";
+  QTest::newRow("OnExit") << "OnExit"
+                          << "NameExit" << QStringList() << QStringList{"NameExit Name"} << "xa";
 }
 
 void FormsTest::handlerBoundByName() {
@@ -180,7 +185,8 @@ void FormsTest::handlerBoundByName() {
   QFETCH(QStringList, typing);
   QFETCH(QStringList, leaving);
   QFETCH(QString, text);
-  const std::unique_ptr<TSmallForm> form = ShowForm(Write(QString::fromLatin1(kHandlerLayout).arg(event, handler)));
+  const std::unique_ptr<TSmallForm> form =
+      ShowForm(Write(QString::fromLatin1(kHandlerLayout).arg(event, handler)));
   QVERIFY(form);
   TEdit* name = form->Control<TEdit>("Name");
   name->setFocus(Qt::TabFocusReason);
@@ -195,34 +201,67 @@ void FormsTest::handlerBoundByName() {
   QCOMPARE(form->calls, leaving);
 }
 
-void FormsTest::handlerWithoutSuchSlotIsAReadError_data() {
-  QTest::addColumn<QString>("event");
-  QTest::addColumn<QString>("handler");
+// A layout of the window and the message its read error gives; one that
+// starts with ':' follows the layout's path.
+void FormsTest::badLayoutIsAReadError_data() {
+  QTest::addColumn<QString>("layout");
   QTest::addColumn<QString>("message");
-  QTest::newRow("no method of that name")
-      << "OnChange" << "NoSuchChange" << "Name.OnChange: TSmallForm has no handler 'NoSuchChange'";
-  QTest::newRow("a private slot")
-      << "OnChange" << "HiddenChange" << "Name.OnChange: TSmallForm has no handler 'HiddenChange'";
-  QTest::newRow("an invokable method, not a slot")
-      << "OnChange" << "InvokableChange" << "Name.OnChange: TSmallForm has no handler 'InvokableChange'";
-  QTest::newRow("a slot of other parameters")
-      << "OnKeyPress" << "NameChange" << "Name.OnKeyPress: the handler 'NameChange' does not take (QObject*, char&)";
-  QTest::newRow("a key-press slot for a notify event")
-      << "OnExit" << "NameKeyPress" << "Name.OnExit: the handler 'NameKeyPress' does not take (QObject*)";
+  const QString head = R"("name": "Small", "class": "TSmallForm")";
+  auto with = [&head](const QString& rest) { return "{" + head + ", " + rest + "}"; };
+  auto control = [&with](const QString& json) { return with(R"("controls": [)" + json + "]"); };
+  QTest::newRow("no name") << R"({"class": "TSmallForm"})"
+                           << ": the window has no name";
+  QTest::newRow("a layout of another class")
+      << R"({"name": "Small", "class": "TOtherForm"})"
+      << ": the layout is of class 'TOtherForm', not TSmallForm";
+  QTest::newRow("a window property unknown")
+      << with(R"("Tabbing": 1)") << "Small.Tabbing: no such property";
+  QTest::newRow("a window value of another kind")
+      << with(R"("PixelsPerInch": "96")") << "Small.PixelsPerInch: a value was expected";
+  QTest::newRow("a window colour unknown")
+      << with(R"("Color": "clRed")") << "Small.Color: unknown colour 'clRed'";
+  QTest::newRow("controls not a list")
+      << with(R"("controls": {})") << "Small.controls: a list was expected";
+  QTest::newRow("a control not an object")
+      << control("1") << "Small.controls: an object was expected";
+  QTest::newRow("a control without a name")
+      << control(R"({"class": "TEdit"})") << "Small.controls: a control has no name";
+  QTest::newRow("a name taken")
+      << control(R"({"name": "E", "class": "TEdit"}, {"name": "E", "class": "TEdit"})")
+      << "E: the name is taken";
+  QTest::newRow("a class unknown")
+      << control(R"({"name": "E", "class": "TMemo"})") << "E: unknown class 'TMemo'";
+  QTest::newRow("a tab order not a number")
+      << control(R"({"name": "E", "class": "TEdit", "TabOrder": "1"})")
+      << "E.TabOrder: a number was expected";
+  QTest::newRow("a text for a group")
+      << control(R"({"name": "G", "class": "TRadioGroup", "Text": "a"})")
+      << "G.Text: no such property";
+  QTest::newRow("a group's items for an edit box")
+      << control(R"({"name": "E", "class": "TEdit", "Items": []})") << "E.Items: no such property";
+  QTest::newRow("one item name for two items")
+      << control(
+             R"({"name": "G", "class": "TRadioGroup", "Items": ["a", "b"], "ItemAccessibleNames": ["a"]})")
+      << "G.ItemAccessibleNames: one text per item was expected";
+  QTest::newRow("a handler not a text")
+      << control(R"({"name": "E", "class": "TEdit", "OnChange": 1})")
+      << "E.OnChange: a text was expected";
+  QTest::newRow("a handler the form lacks")
+      << control(R"({"name": "E", "class": "TEdit", "OnExit": "NoSuchExit"})")
+      << "E.OnExit: TSmallForm has no handler 'NoSuchExit'";
 }
 
-void FormsTest::handlerWithoutSuchSlotIsAReadError() {
-  QFETCH(QString, event);
-  QFETCH(QString, handler);
+void FormsTest::badLayoutIsAReadError() {
+  QFETCH(QString, layout);
   QFETCH(QString, message);
-  const QString path = Write(QString::fromLatin1(kHandlerLayout).arg(event, handler));
+  const QString path = Write(layout);
   QString thrown;
   try {
     TSmallForm form(path);
   } catch (const EReadError& error) {
     thrown = QString::fromStdString(error.Message());
   }
-  QCOMPARE(thrown, message);
+  QCOMPARE(thrown, message.startsWith(u':') ? path + message : message);
 }
 
 void FormsTest::tabFollowsTheTabOrder_data() {
@@ -250,7 +289,8 @@ void FormsTest::tabFollowsTheTabOrder() {
                                         : form->Control<TEdit>(from.toLatin1().constData());
   start->setFocus(Qt::TabFocusReason);
   QTRY_COMPARE(FocusName(), from);
-  QTest::keyClick(start, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+  QTest::keyClick(start, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                  back ? Qt::ShiftModifier : Qt::NoModifier);
   QTRY_COMPARE(FocusName(), to);
 }
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/widgets/platform_failure.h"
+#include "platform/widgets/platform_failure_linux.h"
 
 namespace {
 

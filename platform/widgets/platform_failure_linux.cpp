@@ -1,4 +1,4 @@
-#include "platform/widgets/platform_failure.h"
+#include "platform/widgets/platform_failure_linux.h"
 
 #include <QRegularExpression>
 #include <QtGlobal>
