@@ -276,6 +276,9 @@ def alphanumeric_scenes(desktop, args, log):
     desktop.keys("End", "shift+Home", "Delete")
     desktop.type("1a2b3")
     program.wait_text("Edit1", "123")
+    program.close()
+
+
 def caption_by_upper_case_path(desktop, args, log):
     log("started by its path in upper case: the boxes captioned from the name as stored")
     upper_case = "Z:" + os.path.abspath(args.program).upper().replace("/", "\\")
