@@ -6,11 +6,12 @@ system's list of installed programs; starts the installed program through
 its Start-menu shortcut with no DLL path set (WINEPATH empty), so that every
 DLL and plugin must come from the install folder, sees its window and has a
 CPF judged; closes it (status 0), uninstalls silently and finds nothing left:
-no install folder, no shortcut, no entry in the list.
+no install folder, no shortcut, no entry in the list. While the program
+runs, the setup program and the uninstaller change nothing.
 
 Usage: windows_setup_test.py --setup cpfcnpj-V-setup.exe --version V
            --makensis MAKENSIS --nsi setup.nsi --files files.nsh --icon cpfcnpj.ico
-           --wine-prefix-tool scripts/windows/wine-prefix --layout Unit1.json --shots DIR
+           --running-mutex NAME --wine-prefix-tool scripts/windows/wine-prefix --layout Unit1.json --shots DIR
 """
 
 import argparse
@@ -23,20 +24,27 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Failure, expect, poll, run, run_scenes  # noqa: E402
+from harness import Failure, client_geometry, expect, poll, run, run_scenes, wait_exit  # noqa: E402
 from windows_e2e_test import WindowsProgram, windows_desktop  # noqa: E402
 
 OLDER = "0.9.0"
 KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\cpfcnpj"
 SHORTCUT = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\CPF e CNPJ.lnk"
 INSTALLED = r"C:\Program Files\cpfcnpj\cpfcnpj.exe"
+INSTALL_FOLDER = r"C:\Program Files\cpfcnpj"
+UNINSTALLER = INSTALL_FOLDER + r"\uninstall.exe"
+# The setup program's and the uninstaller's windows and message boxes are
+# captioned "CPF e CNPJ Setup", "Instalação do CPF e CNPJ" and the like.
+SETUP_CAPTION = "CPF e CNPJ"
+MESSAGE_BOX_HEIGHT = 250  # pixels: the wizard is higher, any message box lower
+REFUSED = 2  # the exit status of a setup program or uninstaller that changed nothing
 
 
 class Prefix:
     """A new Wine prefix in a folder of its own, with no DLL path."""
 
-    def __init__(self, folder, tool, display):
-        self.path = os.path.join(folder, "prefix")
+    def __init__(self, folder, tool, display, name="prefix"):
+        self.path = os.path.join(folder, name)
         self.env = {k: v for k, v in os.environ.items() if not k.startswith(("WINE", "QT_"))}
         self.env.update(WINEPREFIX=self.path, WINEDEBUG="-all", DISPLAY=display,
                         WINEDLLOVERRIDES="winemenubuilder.exe=d")
@@ -71,6 +79,21 @@ class Prefix:
     def stop(self):
         subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
 
+    def running(self, part):
+        """Whether a process of this prefix runs whose command line holds
+        `part` (Wine gives each Windows process its Windows command line)."""
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if f"WINEPREFIX={self.path}".encode() not in f.read().split(b"\0"):
+                        continue
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    if part.encode() in f.read():
+                        return True
+            except OSError:  # ended, or not ours to read
+                continue
+        return False
+
 
 def shortcut_target(link):
     """The local path a shell link (.lnk) points at: its LinkInfo's
@@ -91,7 +114,7 @@ def build_older_setup(args, folder):
     # zlib rather than the setup program's LZMA: built and unpacked in a
     # few seconds rather than half a minute; what it installs is the same.
     run(args.makensis, "-V2", "-XSetCompressor /FINAL zlib", f"-DVERSION={OLDER}", f"-DFILES={files}", f"-DICON={icon}",
-        f"-DOUTFILE={out}", args.nsi)
+        f"-DRUNNING_MUTEX={args.running_mutex}", f"-DOUTFILE={out}", args.nsi)
     return out
 
 
@@ -145,10 +168,108 @@ def scenes(desktop, folder, args, log):
         prefix.stop()
 
 
+def installed_state(prefix):
+    """What installing or uninstalling changes: each file of the install
+    folder with its size and time, the shortcut, the list's entry."""
+    folder = prefix.unix(INSTALL_FOLDER)
+    files = []
+    for where, _, names in os.walk(folder):
+        for name in names:
+            info = os.stat(os.path.join(where, name))
+            files.append((os.path.relpath(os.path.join(where, name), folder), info.st_size,
+                          info.st_mtime_ns))
+    return sorted(files), os.path.exists(prefix.unix(SHORTCUT)), prefix.registry("DisplayVersion")
+
+
+def setup_windows(desktop):
+    """The setup program's or the uninstaller's windows on the screen: id,
+    width and height of each."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", SETUP_CAPTION],
+                           env=desktop.env, capture_output=True, text=True).stdout.split()
+    return [(w, *client_geometry(desktop.env, w)[2:]) for w in found]
+
+
+def setup_box(desktop, not_this=None):
+    """The id of the setup program's or the uninstaller's message box (a
+    window other than `not_this`): a window of theirs too low to be their
+    wizard. Wine's message box copies no text, so what it says is seen on
+    the screenshots alone."""
+    def found():
+        return [w for w, _, height in setup_windows(desktop) if height < MESSAGE_BOX_HEIGHT and w != not_this]
+    box = poll("the setup program's message box", found, timeout=120)[0]
+    desktop.xdotool("windowactivate", "--sync", box)
+    return box
+
+
+def uninstall_silently(prefix):
+    """`uninstall.exe /S` as the list's QuietUninstallString gives it: it
+    starts a copy of itself from the temporary folder and ends; returns
+    once that copy has ended too."""
+    got = prefix.wine(prefix.unix(UNINSTALLER), "/S")
+    expect("the uninstaller's exit status (it hands over to its copy)", got.returncode, 0)
+    poll("the uninstaller's copy to end", lambda: not prefix.running("~nsu"), timeout=120)
+
+
+def running_copy_scene(desktop, folder, args, log):
+    """While the program runs, the setup program and the uninstaller change
+    nothing: silently they end with status 2; interactively they ask for the
+    program to be closed (Retry, Cancel). Once it is closed both work."""
+    prefix = Prefix(folder, args.wine_prefix_tool, desktop.env["DISPLAY"], "running-copy")
+    try:
+        install(prefix, args.setup, args.version)
+        program = WindowsProgram(desktop, ["wine", INSTALLED], args.layout,
+                                 env={k: prefix.env[k] for k in ("WINEPREFIX", "WINEDEBUG")})
+        before = installed_state(prefix)
+
+        log("the program running: a silent install refuses")
+        expect("the setup program's exit status", prefix.wine(args.setup, "/S").returncode, REFUSED)
+        expect("what is installed", installed_state(prefix), before)
+
+        log("a silent uninstall refuses, run in place (_?=) and as the list runs it")
+        # _?= takes the rest of the command line, unquoted, as the folder: so
+        # many arguments as it has words, which Wine joins with blanks.
+        got = prefix.wine(prefix.unix(UNINSTALLER), "/S", *("_?=" + INSTALL_FOLDER).split(" "))
+        expect("the uninstaller's exit status", got.returncode, REFUSED)
+        uninstall_silently(prefix)
+        expect("what is installed", installed_state(prefix), before)
+
+        log("interactively: a message asks for the program to be closed; Retry asks again")
+        setup = desktop.processes.start(["wine", args.setup], prefix.env, stderr=subprocess.DEVNULL)
+        box = setup_box(desktop)
+        desktop.shot("windows-setup-02-running-copy-message")
+        desktop.keys("Return")  # Retry, the first button
+        box = setup_box(desktop, not_this=box)
+
+        log("Cancel: status 2, nothing changed")
+        desktop.keys("Escape")
+        expect("the setup program's exit status", wait_exit(setup, 120), REFUSED)
+        expect("what is installed", installed_state(prefix), before)
+
+        log("the uninstaller asks the same")
+        uninstaller = desktop.processes.start(["wine", prefix.unix(UNINSTALLER)], prefix.env,
+                                              stderr=subprocess.DEVNULL)
+        setup_box(desktop)
+        desktop.shot("windows-setup-03-running-copy-uninstaller")
+        desktop.keys("Escape")
+        wait_exit(uninstaller, 120)
+        poll("the uninstaller's copy to end", lambda: not prefix.running("~nsu"), timeout=120)
+        expect("what is installed", installed_state(prefix), before)
+
+        log("closed: a silent install and uninstall work and leave nothing")
+        program.close()
+        install(prefix, args.setup, args.version)
+        uninstall_silently(prefix)
+        expect("the install folder left", os.path.exists(prefix.unix(INSTALL_FOLDER)), False)
+        expect("the shortcut left", os.path.exists(prefix.unix(SHORTCUT)), False)
+        expect("the entry in the list", prefix.registry("DisplayName"), None)
+    finally:
+        prefix.stop()
+
+
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("setup", "version", "makensis", "nsi", "files", "icon", "wine-prefix-tool",
-                 "layout", "shots"):
+    for name in ("setup", "version", "makensis", "nsi", "files", "icon", "running-mutex",
+                 "wine-prefix-tool", "layout", "shots"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
@@ -164,7 +285,8 @@ def main():
             shutil.rmtree(folder, ignore_errors=True)
 
     return run_scenes("windows_setup",
-                      [("windows_setup", lambda desktop, log: scenes(desktop, desktop.folder, args, log))],
+                      [("windows_setup", lambda desktop, log: scenes(desktop, desktop.folder, args, log)),
+                       ("running_copy", lambda desktop, log: running_copy_scene(desktop, desktop.folder, args, log))],
                       setup, needs_session_bus=False)
 
 
