@@ -201,11 +201,11 @@ def setup_box(desktop, not_this=None):
     return box
 
 
-def uninstall_silently(prefix):
+def uninstall_silently(prefix, uninstaller=UNINSTALLER):
     """`uninstall.exe /S` as the list's QuietUninstallString gives it: it
     starts a copy of itself from the temporary folder and ends; returns
     once that copy has ended too."""
-    got = prefix.wine(prefix.unix(UNINSTALLER), "/S")
+    got = prefix.wine(prefix.unix(uninstaller), "/S")
     expect("the uninstaller's exit status (it hands over to its copy)", got.returncode, 0)
     poll("the uninstaller's copy to end", lambda: not prefix.running("~nsu"), timeout=120)
 
@@ -266,6 +266,55 @@ def running_copy_scene(desktop, folder, args, log):
         prefix.stop()
 
 
+# Folders the setup program makes for the install folder, and what the
+# uninstaller leaves of them: the tag, the folders there before, whether an
+# older version is installed there first, a file put in after installing,
+# the install folder, the folders left and the folders gone.
+MADE_FOLDER_ROWS = [
+    ("every folder made", [], False, None, r"C:\Programas\Empresa\cpfcnpj",
+     [], [r"C:\Programas"]),
+    ("an empty folder that was there stays", [r"C:\Vazia"], False, None, r"C:\Vazia\Nova\cpfcnpj",
+     [r"C:\Vazia"], [r"C:\Vazia\Nova"]),
+    ("a made folder with a file of its own stays", [], False, r"C:\Programas\leia.txt",
+     r"C:\Programas\Empresa\cpfcnpj", [r"C:\Programas"], [r"C:\Programas\Empresa"]),
+    ("over an older version", [], True, None, r"C:\Programas\Empresa\cpfcnpj",
+     [], [r"C:\Programas"]),
+]
+
+
+def made_folders_scene(desktop, folder, args, log):
+    """The uninstaller removes the folders that the setup program made for
+    the install folder, where they are empty, and no folder that was there
+    before."""
+    prefix = Prefix(folder, args.wine_prefix_tool, desktop.env["DISPLAY"], "made-folders")
+    older = build_older_setup(args, folder)
+    failures = []
+    try:
+        for tag, before, over_older, put, target, left, gone in MADE_FOLDER_ROWS:
+            log(f"made folders: {tag}")
+            for path in before:
+                os.makedirs(prefix.unix(path))
+            # /D= is the last argument, unquoted.
+            if over_older:
+                expect("the older setup program's exit status",
+                       prefix.wine(older, "/S", "/D=" + target).returncode, 0)
+            expect("the setup program's exit status", prefix.wine(args.setup, "/S", "/D=" + target).returncode, 0)
+            expect("the install folder", prefix.registry("InstallLocation"), target)
+            if put:
+                open(prefix.unix(put), "w").close()
+            uninstall_silently(prefix, target + r"\uninstall.exe")
+            present = {path: os.path.isdir(prefix.unix(path)) for path in left + gone + [target]}
+            want = {path: path in left for path in present}
+            if present != want:
+                failures.append(f"{tag}: folders there {present}, want {want}")
+            for path in before + left:
+                shutil.rmtree(prefix.unix(path), ignore_errors=True)
+    finally:
+        prefix.stop()
+    if failures:
+        raise Failure("; ".join(failures))
+
+
 def main():
     parser = argparse.ArgumentParser()
     for name in ("setup", "version", "makensis", "nsi", "files", "icon", "running-mutex",
@@ -286,7 +335,8 @@ def main():
 
     return run_scenes("windows_setup",
                       [("windows_setup", lambda desktop, log: scenes(desktop, desktop.folder, args, log)),
-                       ("running_copy", lambda desktop, log: running_copy_scene(desktop, desktop.folder, args, log))],
+                       ("running_copy", lambda desktop, log: running_copy_scene(desktop, desktop.folder, args, log)),
+                       ("made_folders", lambda desktop, log: made_folders_scene(desktop, desktop.folder, args, log))],
                       setup, needs_session_bus=False)
 
 
