@@ -26,6 +26,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Failure, client_geometry, expect, poll, run, run_scenes, wait_exit  # noqa: E402
 from windows_e2e_test import WindowsProgram, windows_desktop  # noqa: E402
+from harness import CAPTION  # noqa: E402
 
 OLDER = "0.9.0"
 KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\cpfcnpj"
@@ -315,6 +316,52 @@ def made_folders_scene(desktop, folder, args, log):
         raise Failure("; ".join(failures))
 
 
+def finish_page_scene(desktop, folder, args, log):
+    """Interactively over a running copy: Retry, once the program is
+    closed, goes on to the wizard; installed, the finish page's "Executar"
+    starts the program (through the shell, as the user logged on: Wine runs
+    every process as one user and names no process's parent that could
+    tell the shell from the setup program)."""
+    prefix = Prefix(folder, args.wine_prefix_tool, desktop.env["DISPLAY"], "finish-page")
+    try:
+        install(prefix, args.setup, args.version)
+        program = WindowsProgram(desktop, ["wine", INSTALLED], args.layout,
+                                 env={k: prefix.env[k] for k in ("WINEPREFIX", "WINEDEBUG")})
+        setup = desktop.processes.start(["wine", args.setup], prefix.env, stderr=subprocess.DEVNULL)
+        box = setup_box(desktop)
+
+        log("the program closed, Retry goes on to the wizard")
+        program.close()
+        desktop.xdotool("windowactivate", "--sync", box)
+        desktop.keys("Return")
+        wizard = poll("the setup program's wizard", lambda: [
+            w for w, _, height in setup_windows(desktop) if height >= MESSAGE_BOX_HEIGHT], timeout=120)[0]
+        desktop.shot("windows-setup-04-wizard")
+
+        log("Instalar, then Concluir with Executar checked: the program starts")
+        desktop.xdotool("windowactivate", "--sync", wizard)
+        desktop.keys("Return")
+        # Return until the program's window shows: on the finish page it is
+        # Concluir, while the files are being installed it does nothing.
+        for attempt in range(10):
+            try:
+                poll("the program's window", lambda: desktop.windows_named(CAPTION), timeout=10)
+                break
+            except Failure:
+                if attempt == 9:
+                    raise
+            if setup.poll() is None:
+                desktop.shot("windows-setup-05-finish-page")
+                desktop.xdotool("windowactivate", "--sync", wizard)
+                desktop.keys("Return")
+        expect("the setup program's exit status", wait_exit(setup, 120), 0)
+        desktop.shot("windows-setup-06-started-from-finish-page")
+        run("wmctrl", "-c", CAPTION, env=desktop.env)
+        poll("the program's window to close", lambda: not desktop.windows_named(CAPTION))
+    finally:
+        prefix.stop()
+
+
 def main():
     parser = argparse.ArgumentParser()
     for name in ("setup", "version", "makensis", "nsi", "files", "icon", "running-mutex",
@@ -336,7 +383,8 @@ def main():
     return run_scenes("windows_setup",
                       [("windows_setup", lambda desktop, log: scenes(desktop, desktop.folder, args, log)),
                        ("running_copy", lambda desktop, log: running_copy_scene(desktop, desktop.folder, args, log)),
-                       ("made_folders", lambda desktop, log: made_folders_scene(desktop, desktop.folder, args, log))],
+                       ("made_folders", lambda desktop, log: made_folders_scene(desktop, desktop.folder, args, log)),
+                       ("finish_page", lambda desktop, log: finish_page_scene(desktop, desktop.folder, args, log))],
                       setup, needs_session_bus=False)
 
 
