@@ -316,12 +316,26 @@ def made_folders_scene(desktop, folder, args, log):
         raise Failure("; ".join(failures))
 
 
+def windows_processes(prefix):
+    """The prefix's Windows processes as Windows lists them (wmic): a row of
+    name, id and parent's id each."""
+    text = prefix.wine("wmic", "process", "get", "Caption,ParentProcessId,ProcessId").stdout
+    lines = text.decode("utf-16").splitlines()
+    header = lines[0].split()
+    rows = []
+    for line in lines[1:]:
+        fields = dict(zip(header, line.split()))
+        if len(fields) == 3:
+            rows.append((fields["Caption"], int(fields["ProcessID"]), int(fields["ParentProcessID"])))
+    return rows
+
+
 def finish_page_scene(desktop, folder, args, log):
     """Interactively over a running copy: Retry, once the program is
     closed, goes on to the wizard; installed, the finish page's "Executar"
-    starts the program (through the shell, as the user logged on: Wine runs
-    every process as one user and names no process's parent that could
-    tell the shell from the setup program)."""
+    starts the program through the shell: its parent is not the setup
+    program (which on Windows runs as administrator; Wine runs every process
+    as the one user, so that the program is not elevated it cannot show)."""
     prefix = Prefix(folder, args.wine_prefix_tool, desktop.env["DISPLAY"], "finish-page")
     try:
         install(prefix, args.setup, args.version)
@@ -336,6 +350,8 @@ def finish_page_scene(desktop, folder, args, log):
         desktop.keys("Return")
         wizard = poll("the setup program's wizard", lambda: [
             w for w, _, height in setup_windows(desktop) if height >= MESSAGE_BOX_HEIGHT], timeout=120)[0]
+        setups = [row for row in windows_processes(prefix) if row[0].endswith("-setup.exe")]
+        expect("setup programs running", len(setups), 1)
         desktop.shot("windows-setup-04-wizard")
 
         log("Instalar, then Concluir with Executar checked: the program starts")
@@ -355,6 +371,10 @@ def finish_page_scene(desktop, folder, args, log):
                 desktop.xdotool("windowactivate", "--sync", wizard)
                 desktop.keys("Return")
         expect("the setup program's exit status", wait_exit(setup, 120), 0)
+        started = [row for row in windows_processes(prefix) if row[0].lower() == "cpfcnpj.exe"]
+        expect("copies of the program running", len(started), 1)
+        if started[0][2] == setups[0][1]:
+            raise Failure("the program was started by the setup program itself")
         desktop.shot("windows-setup-06-started-from-finish-page")
         run("wmctrl", "-c", CAPTION, env=desktop.env)
         poll("the program's window to close", lambda: not desktop.windows_named(CAPTION))
