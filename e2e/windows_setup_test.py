@@ -25,7 +25,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import Failure, client_geometry, expect, poll, run, run_scenes, wait_exit  # noqa: E402
-from windows_e2e_test import WindowsProgram, windows_desktop  # noqa: E402
+from windows_e2e_test import (WindowsProgram, paste_by_portuguese_menu, portuguese_locale,  # noqa: E402
+                              windows_desktop)
 from harness import CAPTION  # noqa: E402
 
 OLDER = "0.9.0"
@@ -382,6 +383,23 @@ def finish_page_scene(desktop, folder, args, log):
         prefix.stop()
 
 
+def installed_in_portuguese_scene(desktop, folder, args, log):
+    """The installed program finds Qt's translation by the path its qt.conf
+    gives: in a Portuguese session Qt's own texts are Portuguese."""
+    prefix = Prefix(folder, args.wine_prefix_tool, desktop.env["DISPLAY"], "portuguese")
+    locales = os.path.join(folder, "locales")
+    os.makedirs(locales, exist_ok=True)
+    try:
+        install(prefix, args.setup, args.version)
+        program = WindowsProgram(desktop, ["wine", INSTALLED], args.layout,
+                                 env={**portuguese_locale(locales),
+                                      **{k: prefix.env[k] for k in ("WINEPREFIX", "WINEDEBUG")}})
+        paste_by_portuguese_menu(desktop, program)
+        program.close()
+    finally:
+        prefix.stop()
+
+
 def main():
     parser = argparse.ArgumentParser()
     for name in ("setup", "version", "makensis", "nsi", "files", "icon", "running-mutex",
@@ -404,7 +422,9 @@ def main():
                       [("windows_setup", lambda desktop, log: scenes(desktop, desktop.folder, args, log)),
                        ("running_copy", lambda desktop, log: running_copy_scene(desktop, desktop.folder, args, log)),
                        ("made_folders", lambda desktop, log: made_folders_scene(desktop, desktop.folder, args, log)),
-                       ("finish_page", lambda desktop, log: finish_page_scene(desktop, desktop.folder, args, log))],
+                       ("finish_page", lambda desktop, log: finish_page_scene(desktop, desktop.folder, args, log)),
+                       ("installed_in_portuguese",
+                        lambda desktop, log: installed_in_portuguese_scene(desktop, desktop.folder, args, log))],
                       setup, needs_session_bus=False)
 
 
