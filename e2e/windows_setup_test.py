@@ -170,6 +170,14 @@ def scenes(desktop, folder, args, log):
         prefix.stop()
 
 
+def portuguese_session(folder):
+    """The environment of a Brazilian Portuguese session (portuguese_locale),
+    its locale made into `folder`'s locales/ where it must be."""
+    locales = os.path.join(folder, "locales")
+    os.makedirs(locales, exist_ok=True)
+    return portuguese_locale(locales)
+
+
 def installed_state(prefix):
     """What installing or uninstalling changes: each file of the install
     folder with its size and time, the shortcut, the list's entry."""
@@ -235,8 +243,9 @@ def running_copy_scene(desktop, folder, args, log):
         uninstall_silently(prefix)
         expect("what is installed", installed_state(prefix), before)
 
-        log("interactively: a message asks for the program to be closed; Retry asks again")
-        setup = desktop.processes.start(["wine", args.setup], prefix.env, stderr=subprocess.DEVNULL)
+        log("interactively, in Portuguese: a message asks for the program to be closed; Retry asks again")
+        setup = desktop.processes.start(["wine", args.setup], {**prefix.env, **portuguese_session(folder)},
+                                        stderr=subprocess.DEVNULL)
         box = setup_box(desktop)
         desktop.shot("windows-setup-02-running-copy-message")
         desktop.keys("Return")  # Retry, the first button
@@ -387,12 +396,10 @@ def installed_in_portuguese_scene(desktop, folder, args, log):
     """The installed program finds Qt's translation by the path its qt.conf
     gives: in a Portuguese session Qt's own texts are Portuguese."""
     prefix = Prefix(folder, args.wine_prefix_tool, desktop.env["DISPLAY"], "portuguese")
-    locales = os.path.join(folder, "locales")
-    os.makedirs(locales, exist_ok=True)
     try:
         install(prefix, args.setup, args.version)
         program = WindowsProgram(desktop, ["wine", INSTALLED], args.layout,
-                                 env={**portuguese_locale(locales),
+                                 env={**portuguese_session(folder),
                                       **{k: prefix.env[k] for k in ("WINEPREFIX", "WINEDEBUG")}})
         paste_by_portuguese_menu(desktop, program)
         program.close()
