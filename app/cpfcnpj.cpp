@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "app/command_line.h"
 #include "app/main_icon.h"
+#include "app/running_copy.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/standard_streams.h"
 #include "platform/widgets/application.h"
@@ -12,6 +13,7 @@
 int main(int argc, char** argv) {
   const CommandLineRequest request = ReadCommandLine(argc, argv);
   if (const std::optional<int> status = AnswerCommandLine(request)) return *status;
+  MarkRunningCopy();
   OpenClosedStandardStreams();
   // The icon's pixels as they are linked in, not copied.
   const QImage icon(reinterpret_cast<const uchar*>(MAINICON), MAINICON_width, MAINICON_height,

@@ -17,18 +17,37 @@ Usage: windows_e2e_test.py --emulator WINE_RUN DEPS --program cpfcnpj.exe
 import contextlib
 import json
 import os
+import shutil
+import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Desktop, client_geometry  # noqa: E402
 from polling import Failure, expect, poll  # noqa: E402
+from processes import run  # noqa: E402
 from program import CAPTION, GENERAL, close_window  # noqa: E402
 from scenes import argument_parser, run_scenes  # noqa: E402
 
 START_TIMEOUT = 120.0  # seconds for Wine to start the program on a busy machine
 TITLE = "cpfcnpj"  # the application title of cpfcnpj.exe, the boxes' caption
 TYPE_DELAY = 40    # milliseconds between the keys xdotool types
+
+
+# The locale a Windows program runs in, as Wine takes it from the Unix one.
+ENGLISH = {"LC_ALL": "C.UTF-8", "LANGUAGE": ""}
+
+
+def portuguese_locale(folder):
+    """The locale of a Brazilian Portuguese session: pt_BR.UTF-8, made into
+    `folder` with localedef (from Debian's locales) where the machine has
+    none, since Wine falls back to English for a locale glibc cannot load."""
+    env = {"LANG": "pt_BR.UTF-8", "LC_ALL": "pt_BR.UTF-8", "LANGUAGE": ""}
+    installed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+    if not {"pt_BR.utf8", "pt_BR.UTF-8"} & set(installed):
+        run("localedef", "-i", "pt_BR", "-f", "UTF-8", os.path.join(folder, "pt_BR.UTF-8"))
+        env["LOCPATH"] = folder
+    return env
 
 
 def windows_desktop(processes, shots):
@@ -46,7 +65,7 @@ class WindowsProgram:
         the one captioned `caption`."""
         self.desktop = desktop
         self.caption = caption
-        env = dict(desktop.env, LC_ALL="C.UTF-8", LANGUAGE="", **(env or {}))
+        env = {**desktop.env, **getattr(desktop, "locale", ENGLISH), **(env or {})}
         # Its messages into a file: a pipe would be held open by the Wine
         # processes the program leaves running.
         self.messages = tempfile.TemporaryFile(mode="w+")
@@ -334,6 +353,38 @@ def spreadsheet_cell_pasted(desktop, args, log):
     program.close()
 
 
+def paste_by_portuguese_menu(desktop, program):
+    """Has Qt's own texts be Portuguese, as a Portuguese session gets them
+    from Qt's translation: Edit2's context menu has the item "C&olar"
+    (Paste), which the key O, its mnemonic, pastes with ("&Paste" has none
+    in O, so an English menu stays open). Edit2 must be empty."""
+    desktop.set_selection("clipboard", "42")
+    # Until Wine has taken the text into the Windows clipboard the menu's
+    # Colar is disabled and O does nothing: then the menu is opened again.
+    for attempt in range(4):
+        program.click("Edit2", button=3)
+        poll("Edit2's context menu", lambda: desktop.windows_named(TITLE))
+        desktop.shot("windows-07-context-menu")
+        desktop.keys("o")
+        try:
+            poll("the context menu to close on its item Colar", lambda: not desktop.windows_named(TITLE),
+                 timeout=5)
+            break
+        except Failure:
+            if attempt == 3:
+                raise
+            desktop.keys("Escape")
+            poll("the context menu to close", lambda: not desktop.windows_named(TITLE))
+    program.wait_text("Edit2", "42")
+
+
+def qt_texts_scene(desktop, args, log):
+    """Qt's own texts in the Portuguese session (paste_by_portuguese_menu)."""
+    program = WindowsProgram(desktop, args.emulator + [args.program], args.layout)
+    paste_by_portuguese_menu(desktop, program)
+    program.close()
+
+
 def main():
     parser = argument_parser()
     parser.add_argument("--emulator", nargs="+", required=True)
@@ -345,13 +396,21 @@ def main():
 
     @contextlib.contextmanager
     def setup(processes, log):
-        yield windows_desktop(processes, args.shots)
+        desktop = windows_desktop(processes, args.shots)
+        # A Brazilian Portuguese session, as the program's users have.
+        locales = tempfile.mkdtemp(prefix="cpfcnpj-locale.")
+        try:
+            desktop.locale = portuguese_locale(locales)
+            yield desktop
+        finally:
+            shutil.rmtree(locales, ignore_errors=True)
 
     return run_scenes("windows_e2e", [
         ("windows_e2e", lambda desktop, log: scenes(desktop, args, log)),
         ("caption_by_upper_case_path", lambda desktop, log: caption_by_upper_case_path(desktop, args, log)),
         ("spreadsheet_cell_pasted", lambda desktop, log: spreadsheet_cell_pasted(desktop, args, log)),
         ("alphanumeric_cnpj", lambda desktop, log: alphanumeric_scenes(desktop, args, log)),
+        ("qt_texts", lambda desktop, log: qt_texts_scene(desktop, args, log)),
     ], setup, needs_session_bus=False, only=args.scenes)
 
 

@@ -6,11 +6,12 @@ system's list of installed programs; starts the installed program through
 its Start-menu shortcut with no DLL path set (WINEPATH empty), so that every
 DLL and plugin must come from the install folder, sees its window and has a
 CPF judged; closes it (status 0), uninstalls silently and finds nothing left:
-no install folder, no shortcut, no entry in the list.
+no install folder, no shortcut, no entry in the list. While the program
+runs, the setup program and the uninstaller change nothing.
 
 Usage: windows_setup_test.py --setup cpfcnpj-V-setup.exe --version V
            --makensis MAKENSIS --nsi setup.nsi --files files.nsh --icon cpfcnpj.ico
-           --wine-prefix-tool scripts/windows/wine-prefix --layout Unit1.json --shots DIR
+           --running-mutex NAME --wine-prefix-tool scripts/windows/wine-prefix --layout Unit1.json --shots DIR
 """
 
 import contextlib
@@ -22,11 +23,13 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import client_geometry  # noqa: E402
 from polling import Failure, expect, poll  # noqa: E402
 from processes import run  # noqa: E402
 from scenes import argument_parser, run_scenes  # noqa: E402
-from program import CAPTION  # noqa: E402
-from windows_e2e_test import WindowsProgram, windows_desktop  # noqa: E402
+from program import CAPTION, wait_exit  # noqa: E402
+from windows_e2e_test import (WindowsProgram, paste_by_portuguese_menu, portuguese_locale,  # noqa: E402
+                              windows_desktop)
 
 OLDER = "0.9.0"
 KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\cpfcnpj"
@@ -34,13 +37,20 @@ SHORTCUT = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\CPF e CNPJ.lnk
 ALPHANUMERIC_SHORTCUT = (r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs"
                          "\\CPF e CNPJ (CNPJ alfanumérico).lnk")
 INSTALLED = r"C:\Program Files\cpfcnpj\cpfcnpj.exe"
+INSTALL_FOLDER = r"C:\Program Files\cpfcnpj"
+UNINSTALLER = INSTALL_FOLDER + r"\uninstall.exe"
+# The setup program's and the uninstaller's windows and message boxes are
+# captioned "CPF e CNPJ Setup", "Instalação do CPF e CNPJ" and the like.
+SETUP_CAPTION = "CPF e CNPJ"
+MESSAGE_BOX_HEIGHT = 250  # pixels: the wizard is higher, any message box lower
+REFUSED = 2  # the exit status of a setup program or uninstaller that changed nothing
 
 
 class Prefix:
     """A new Wine prefix in a folder of its own, with no DLL path."""
 
-    def __init__(self, folder, tool, display):
-        self.path = os.path.join(folder, "prefix")
+    def __init__(self, folder, tool, display, name="prefix"):
+        self.path = os.path.join(folder, name)
         self.env = {k: v for k, v in os.environ.items() if not k.startswith(("WINE", "QT_"))}
         self.env.update(WINEPREFIX=self.path, WINEDEBUG="-all", DISPLAY=display,
                         WINEDLLOVERRIDES="winemenubuilder.exe=d")
@@ -74,6 +84,21 @@ class Prefix:
 
     def stop(self):
         subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
+
+    def running(self, part):
+        """Whether a process of this prefix runs whose command line holds
+        `part` (Wine gives each Windows process its Windows command line)."""
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if f"WINEPREFIX={self.path}".encode() not in f.read().split(b"\0"):
+                        continue
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    if part.encode() in f.read():
+                        return True
+            except OSError:  # ended, or not ours to read
+                continue
+        return False
 
 
 def shortcut_target(link):
@@ -120,7 +145,7 @@ def build_older_setup(args, folder):
     # zlib rather than the setup program's LZMA: built and unpacked in a
     # few seconds rather than half a minute; what it installs is the same.
     run(args.makensis, "-V2", "-XSetCompressor /FINAL zlib", f"-DVERSION={OLDER}", f"-DFILES={files}", f"-DICON={icon}",
-        f"-DOUTFILE={out}", args.nsi)
+        f"-DRUNNING_MUTEX={args.running_mutex}", f"-DOUTFILE={out}", args.nsi)
     return out
 
 
@@ -192,10 +217,248 @@ def scenes(desktop, folder, args, log):
         prefix.stop()
 
 
+def portuguese_session(folder):
+    """The environment of a Brazilian Portuguese session (portuguese_locale),
+    its locale made into `folder`'s locales/ where it must be."""
+    locales = os.path.join(folder, "locales")
+    os.makedirs(locales, exist_ok=True)
+    return portuguese_locale(locales)
+
+
+def installed_state(prefix):
+    """What installing or uninstalling changes: each file of the install
+    folder with its size and time, the shortcuts, the list's entry."""
+    folder = prefix.unix(INSTALL_FOLDER)
+    files = []
+    for where, _, names in os.walk(folder):
+        for name in names:
+            info = os.stat(os.path.join(where, name))
+            files.append((os.path.relpath(os.path.join(where, name), folder), info.st_size,
+                          info.st_mtime_ns))
+    return (sorted(files), os.path.exists(prefix.unix(SHORTCUT)),
+            os.path.exists(prefix.unix(ALPHANUMERIC_SHORTCUT)), prefix.registry("DisplayVersion"))
+
+
+def setup_windows(desktop):
+    """The setup program's or the uninstaller's windows on the screen: id,
+    width and height of each."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", SETUP_CAPTION],
+                           env=desktop.env, capture_output=True, text=True).stdout.split()
+    return [(w, *client_geometry(desktop.env, w)[2:]) for w in found]
+
+
+def setup_box(desktop, not_this=None):
+    """The id of the setup program's or the uninstaller's message box (a
+    window other than `not_this`): a window of theirs too low to be their
+    wizard. Wine's message box copies no text, so what it says is seen on
+    the screenshots alone."""
+    def found():
+        return [w for w, _, height in setup_windows(desktop) if height < MESSAGE_BOX_HEIGHT and w != not_this]
+    box = poll("the setup program's message box", found, timeout=120)[0]
+    desktop.xdotool("windowactivate", "--sync", box)
+    return box
+
+
+def uninstall_silently(prefix, uninstaller=UNINSTALLER):
+    """`uninstall.exe /S` as the list's QuietUninstallString gives it: it
+    starts a copy of itself from the temporary folder and ends; returns
+    once that copy has ended too."""
+    got = prefix.wine(prefix.unix(uninstaller), "/S")
+    expect("the uninstaller's exit status (it hands over to its copy)", got.returncode, 0)
+    poll("the uninstaller's copy to end", lambda: not prefix.running("~nsu"), timeout=120)
+
+
+def running_copy_scene(desktop, folder, args, log):
+    """While the program runs, the setup program and the uninstaller change
+    nothing: silently they end with status 2; interactively they ask for the
+    program to be closed (Retry, Cancel). Once it is closed both work."""
+    prefix = Prefix(folder, args.wine_prefix_tool, desktop.env["DISPLAY"], "running-copy")
+    try:
+        install(prefix, args.setup, args.version)
+        program = WindowsProgram(desktop, ["wine", INSTALLED], args.layout,
+                                 env={k: prefix.env[k] for k in ("WINEPREFIX", "WINEDEBUG")})
+        before = installed_state(prefix)
+
+        log("the program running: a silent install refuses")
+        expect("the setup program's exit status", prefix.wine(args.setup, "/S").returncode, REFUSED)
+        expect("what is installed", installed_state(prefix), before)
+
+        log("a silent uninstall refuses, run in place (_?=) and as the list runs it")
+        # _?= takes the rest of the command line, unquoted, as the folder: so
+        # many arguments as it has words, which Wine joins with blanks.
+        got = prefix.wine(prefix.unix(UNINSTALLER), "/S", *("_?=" + INSTALL_FOLDER).split(" "))
+        expect("the uninstaller's exit status", got.returncode, REFUSED)
+        uninstall_silently(prefix)
+        expect("what is installed", installed_state(prefix), before)
+
+        log("interactively, in Portuguese: a message asks for the program to be closed; Retry asks again")
+        setup = desktop.processes.start(["wine", args.setup], {**prefix.env, **portuguese_session(folder)},
+                                        stderr=subprocess.DEVNULL)
+        box = setup_box(desktop)
+        desktop.shot("windows-setup-02-running-copy-message")
+        desktop.keys("Return")  # Retry, the first button
+        box = setup_box(desktop, not_this=box)
+
+        log("Cancel: status 2, nothing changed")
+        desktop.keys("Escape")
+        expect("the setup program's exit status", wait_exit(setup, 120), REFUSED)
+        expect("what is installed", installed_state(prefix), before)
+
+        log("the uninstaller asks the same")
+        uninstaller = desktop.processes.start(["wine", prefix.unix(UNINSTALLER)], prefix.env,
+                                              stderr=subprocess.DEVNULL)
+        setup_box(desktop)
+        desktop.shot("windows-setup-03-running-copy-uninstaller")
+        desktop.keys("Escape")
+        wait_exit(uninstaller, 120)
+        poll("the uninstaller's copy to end", lambda: not prefix.running("~nsu"), timeout=120)
+        expect("what is installed", installed_state(prefix), before)
+
+        log("closed: a silent install and uninstall work and leave nothing")
+        program.close()
+        install(prefix, args.setup, args.version)
+        uninstall_silently(prefix)
+        expect("the install folder left", os.path.exists(prefix.unix(INSTALL_FOLDER)), False)
+        expect("the shortcut left", os.path.exists(prefix.unix(SHORTCUT)), False)
+        expect("the entry in the list", prefix.registry("DisplayName"), None)
+    finally:
+        prefix.stop()
+
+
+# Folders the setup program makes for the install folder, and what the
+# uninstaller leaves of them: the tag, the folders there before, whether an
+# older version is installed there first, a file put in after installing,
+# the install folder, the folders left and the folders gone.
+MADE_FOLDER_ROWS = [
+    ("every folder made", [], False, None, r"C:\Programas\Empresa\cpfcnpj",
+     [], [r"C:\Programas"]),
+    ("an empty folder that was there stays", [r"C:\Vazia"], False, None, r"C:\Vazia\Nova\cpfcnpj",
+     [r"C:\Vazia"], [r"C:\Vazia\Nova"]),
+    ("a made folder with a file of its own stays", [], False, r"C:\Programas\leia.txt",
+     r"C:\Programas\Empresa\cpfcnpj", [r"C:\Programas"], [r"C:\Programas\Empresa"]),
+    ("over an older version", [], True, None, r"C:\Programas\Empresa\cpfcnpj",
+     [], [r"C:\Programas"]),
+]
+
+
+def made_folders_scene(desktop, folder, args, log):
+    """The uninstaller removes the folders that the setup program made for
+    the install folder, where they are empty, and no folder that was there
+    before."""
+    prefix = Prefix(folder, args.wine_prefix_tool, desktop.env["DISPLAY"], "made-folders")
+    older = build_older_setup(args, folder)
+    failures = []
+    try:
+        for tag, before, over_older, put, target, left, gone in MADE_FOLDER_ROWS:
+            log(f"made folders: {tag}")
+            for path in before:
+                os.makedirs(prefix.unix(path))
+            # /D= is the last argument, unquoted.
+            if over_older:
+                expect("the older setup program's exit status",
+                       prefix.wine(older, "/S", "/D=" + target).returncode, 0)
+            expect("the setup program's exit status", prefix.wine(args.setup, "/S", "/D=" + target).returncode, 0)
+            expect("the install folder", prefix.registry("InstallLocation"), target)
+            if put:
+                open(prefix.unix(put), "w").close()
+            uninstall_silently(prefix, target + r"\uninstall.exe")
+            present = {path: os.path.isdir(prefix.unix(path)) for path in left + gone + [target]}
+            want = {path: path in left for path in present}
+            if present != want:
+                failures.append(f"{tag}: folders there {present}, want {want}")
+            for path in before + left:
+                shutil.rmtree(prefix.unix(path), ignore_errors=True)
+    finally:
+        prefix.stop()
+    if failures:
+        raise Failure("; ".join(failures))
+
+
+def windows_processes(prefix):
+    """The prefix's Windows processes as Windows lists them (wmic): a row of
+    name, id and parent's id each."""
+    text = prefix.wine("wmic", "process", "get", "Caption,ParentProcessId,ProcessId").stdout
+    lines = text.decode("utf-16").splitlines()
+    header = lines[0].split()
+    rows = []
+    for line in lines[1:]:
+        fields = dict(zip(header, line.split()))
+        if len(fields) == 3:
+            rows.append((fields["Caption"], int(fields["ProcessID"]), int(fields["ParentProcessID"])))
+    return rows
+
+
+def finish_page_scene(desktop, folder, args, log):
+    """Interactively over a running copy: Retry, once the program is
+    closed, goes on to the wizard; installed, the finish page's "Executar"
+    starts the program through the shell: its parent is not the setup
+    program (which on Windows runs as administrator; Wine runs every process
+    as the one user, so that the program is not elevated it cannot show)."""
+    prefix = Prefix(folder, args.wine_prefix_tool, desktop.env["DISPLAY"], "finish-page")
+    try:
+        install(prefix, args.setup, args.version)
+        program = WindowsProgram(desktop, ["wine", INSTALLED], args.layout,
+                                 env={k: prefix.env[k] for k in ("WINEPREFIX", "WINEDEBUG")})
+        setup = desktop.processes.start(["wine", args.setup], prefix.env, stderr=subprocess.DEVNULL)
+        box = setup_box(desktop)
+
+        log("the program closed, Retry goes on to the wizard")
+        program.close()
+        desktop.xdotool("windowactivate", "--sync", box)
+        desktop.keys("Return")
+        wizard = poll("the setup program's wizard", lambda: [
+            w for w, _, height in setup_windows(desktop) if height >= MESSAGE_BOX_HEIGHT], timeout=120)[0]
+        setups = [row for row in windows_processes(prefix) if row[0].endswith("-setup.exe")]
+        expect("setup programs running", len(setups), 1)
+        desktop.shot("windows-setup-04-wizard")
+
+        log("Instalar, then Concluir with Executar checked: the program starts")
+        desktop.xdotool("windowactivate", "--sync", wizard)
+        desktop.keys("Return")
+        # Return until the program's window shows: on the finish page it is
+        # Concluir, while the files are being installed it does nothing.
+        for attempt in range(10):
+            try:
+                poll("the program's window", lambda: desktop.windows_named(CAPTION), timeout=10)
+                break
+            except Failure:
+                if attempt == 9:
+                    raise
+            if setup.poll() is None:
+                desktop.shot("windows-setup-05-finish-page")
+                desktop.xdotool("windowactivate", "--sync", wizard)
+                desktop.keys("Return")
+        expect("the setup program's exit status", wait_exit(setup, 120), 0)
+        started = [row for row in windows_processes(prefix) if row[0].lower() == "cpfcnpj.exe"]
+        expect("copies of the program running", len(started), 1)
+        if started[0][2] == setups[0][1]:
+            raise Failure("the program was started by the setup program itself")
+        desktop.shot("windows-setup-06-started-from-finish-page")
+        run("wmctrl", "-c", CAPTION, env=desktop.env)
+        poll("the program's window to close", lambda: not desktop.windows_named(CAPTION))
+    finally:
+        prefix.stop()
+
+
+def installed_in_portuguese_scene(desktop, folder, args, log):
+    """The installed program finds Qt's translation by the path its qt.conf
+    gives: in a Portuguese session Qt's own texts are Portuguese."""
+    prefix = Prefix(folder, args.wine_prefix_tool, desktop.env["DISPLAY"], "portuguese")
+    try:
+        install(prefix, args.setup, args.version)
+        program = WindowsProgram(desktop, ["wine", INSTALLED], args.layout,
+                                 env={**portuguese_session(folder),
+                                      **{k: prefix.env[k] for k in ("WINEPREFIX", "WINEDEBUG")}})
+        paste_by_portuguese_menu(desktop, program)
+        program.close()
+    finally:
+        prefix.stop()
+
+
 def main():
     parser = argument_parser()
-    for name in ("setup", "version", "makensis", "nsi", "files", "icon", "wine-prefix-tool",
-                 "layout", "shots"):
+    for name in ("setup", "version", "makensis", "nsi", "files", "icon", "running-mutex",
+                 "wine-prefix-tool", "layout", "shots"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
@@ -211,7 +474,12 @@ def main():
             shutil.rmtree(folder, ignore_errors=True)
 
     return run_scenes("windows_setup",
-                      [("windows_setup", lambda desktop, log: scenes(desktop, desktop.folder, args, log))],
+                      [("windows_setup", lambda desktop, log: scenes(desktop, desktop.folder, args, log)),
+                       ("running_copy", lambda desktop, log: running_copy_scene(desktop, desktop.folder, args, log)),
+                       ("made_folders", lambda desktop, log: made_folders_scene(desktop, desktop.folder, args, log)),
+                       ("finish_page", lambda desktop, log: finish_page_scene(desktop, desktop.folder, args, log)),
+                       ("installed_in_portuguese",
+                        lambda desktop, log: installed_in_portuguese_scene(desktop, desktop.folder, args, log))],
                       setup, needs_session_bus=False, only=args.scenes)
 
 

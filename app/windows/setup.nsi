@@ -2,9 +2,11 @@
 ; Program Files, with a Start menu shortcut (and one that starts it with the
 ; alphanumeric CNPJ) and an entry in the system's list
 ; of installed programs; installs over an older version; /S installs and
-; uninstalls without a question.
+; uninstalls without a question. Neither works while the program runs: the
+; setup program asks for it to be closed, or with /S ends with status 2 and
+; changes nothing.
 ; makensis -DVERSION=1.2.3 -DFILES=path/files.nsh -DICON=path/cpfcnpj.ico
-;          -DOUTFILE=path/cpfcnpj-1.2.3-setup.exe setup.nsi
+;          -DRUNNING_MUTEX=name -DOUTFILE=path/cpfcnpj-1.2.3-setup.exe setup.nsi
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -21,6 +23,10 @@ RequestExecutionLevel admin
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\cpfcnpj"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
 !define ALPHANUMERIC_SHORTCUT "$SMPROGRAMS\${PRODUCT} (CNPJ alfanumérico).lnk"
+; The outermost folder that the setup program made for $INSTDIR, in the
+; program's entry: the uninstaller removes it, and each folder between, when
+; it is empty.
+!define MADE_FOLDER_VALUE "SetupMadeFolder"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -38,7 +44,11 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 the cpfcnpj develop
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
-!define MUI_FINISHPAGE_RUN "$INSTDIR\cpfcnpj.exe"
+; The finish page's "Executar" starts the program through the shell, which
+; runs it as the user who is logged on rather than as the setup program's
+; administrator.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION RunAsUser
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -47,28 +57,89 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 the cpfcnpj develop
 !insertmacro MUI_LANGUAGE "PortugueseBR"
 !insertmacro MUI_LANGUAGE "English"
 
+; While a copy of the program runs (it holds the mutex RUNNING_MUTEX, in its
+; session or globally), asks for it to be closed, with Retry and Cancel;
+; Cancel, and /S, end the setup program or the uninstaller with status 2
+; before anything is changed.
+!macro WaitForProgramClosed
+  ${Do}
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "Local\${RUNNING_MUTEX}") p .r0'
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "Global\${RUNNING_MUTEX}") p .r1'
+    ${If} $0 = 0
+    ${AndIf} $1 = 0
+      ${Break}
+    ${EndIf}
+    System::Call 'kernel32::CloseHandle(p r0)'
+    System::Call 'kernel32::CloseHandle(p r1)'
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "O ${PRODUCT} está aberto. Feche o programa e clique em Repetir para continuar." \
+      /SD IDCANCEL IDRETRY retry
+    SetErrorLevel 2
+    Quit
+    retry:
+  ${Loop}
+!macroend
+
+; RemoveMadeFolders FOLDER OUTERMOST: removes FOLDER where it is empty, and
+; then each folder above it up to OUTERMOST while they are empty; above
+; FOLDER nothing where OUTERMOST is "".
+!macro RemoveMadeFolders FOLDER OUTERMOST
+  StrCpy $R0 "${OUTERMOST}"
+  StrCpy $R1 "${FOLDER}"
+  ${Do}
+    ClearErrors
+    RMDir $R1
+    ${If} ${Errors}
+    ${OrIf} $R0 == ""
+    ${OrIf} $R1 == $R0
+      ${Break}
+    ${EndIf}
+    ${GetParent} $R1 $R1
+  ${LoopUntil} $R1 == ""
+!macroend
+
 Function .onInit
   ${IfNot} ${RunningX64}
     MessageBox MB_OK|MB_ICONSTOP "Este programa precisa do Windows de 64 bits." /SD IDOK
     Abort
   ${EndIf}
+  !insertmacro WaitForProgramClosed
   SetShellVarContext all
 FunctionEnd
 
 Function un.onInit
+  !insertmacro WaitForProgramClosed
   SetShellVarContext all
+FunctionEnd
+
+Function RunAsUser
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\cpfcnpj.exe"'
 FunctionEnd
 
 Section "Install"
   ; An older version's files go first, by its own uninstaller, which leaves
   ; itself behind when told where it runs (_?=).
+  ; The folders it made for itself go too, where nothing else is in them.
   ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "${MADE_FOLDER_VALUE}"
   ${If} $0 != ""
   ${AndIf} ${FileExists} "$0\uninstall.exe"
     ExecWait '"$0\uninstall.exe" /S _?=$0'
     Delete "$0\uninstall.exe"
-    RMDir "$0"
+    !insertmacro RemoveMadeFolders $0 $2
   ${EndIf}
+
+  ; The outermost folder of $INSTDIR that is not there yet: the setup
+  ; program makes it, and the uninstaller may remove it.
+  StrCpy $2 ""
+  StrCpy $1 "$INSTDIR"
+  ${Do}
+    ${If} ${FileExists} "$1\*.*"
+      ${Break}
+    ${EndIf}
+    StrCpy $2 $1
+    ${GetParent} $1 $1
+  ${LoopUntil} $1 == ""
 
   !insertmacro InstallFiles
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -84,6 +155,7 @@ Section "Install"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "${MADE_FOLDER_VALUE}" $2
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
@@ -93,6 +165,7 @@ Section "Uninstall"
   Delete "${ALPHANUMERIC_SHORTCUT}"
   !insertmacro RemoveFiles
   Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
+  ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "${MADE_FOLDER_VALUE}"
+  !insertmacro RemoveMadeFolders $INSTDIR $2
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd
