@@ -42,6 +42,7 @@ import time
 
 from Xlib import X, protocol
 
+sys.dont_write_bytecode = True  # no __pycache__ beside the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from startup import find_client, median_interval, quartiles, start_display  # noqa: E402
 
