@@ -7,8 +7,9 @@ programs with). Types with real X key events and clicks with the real
 pointer (xdotool) at the controls' places in the window's layout. Reads the
 window the way a person can: an edit box through Windows's copy shortcut
 Ctrl+Insert and the clipboard, a message box's caption from its title bar and its
-text through the box's own copy shortcut (Ctrl+C). Writes a screenshot of
-each scene to --shots.
+text through the box's own copy shortcut (Ctrl+C). A copy is awaited as the
+X event it makes (Wine taking the X clipboard), then read. Writes a
+screenshot of each scene to --shots.
 
 Usage: windows_e2e_test.py --emulator WINE_RUN DEPS --program cpfcnpj.exe
                            --layout Unit1.json --shots DIR
@@ -17,14 +18,19 @@ Usage: windows_e2e_test.py --emulator WINE_RUN DEPS --program cpfcnpj.exe
 import contextlib
 import json
 import os
+import select
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
+
+from Xlib import X, Xatom, display as xdisplay
+from Xlib.ext import xfixes
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Desktop, client_geometry  # noqa: E402
-from polling import Failure, expect, poll  # noqa: E402
+from polling import TIMEOUT, Failure, expect, poll  # noqa: E402
 from processes import run  # noqa: E402
 from program import CAPTION, GENERAL, close_window  # noqa: E402
 from scenes import argument_parser, run_scenes  # noqa: E402
@@ -32,6 +38,7 @@ from scenes import argument_parser, run_scenes  # noqa: E402
 START_TIMEOUT = 120.0  # seconds for Wine to start the program on a busy machine
 TITLE = "cpfcnpj"  # the application title of cpfcnpj.exe, the boxes' caption
 TYPE_DELAY = 40    # milliseconds between the keys xdotool types
+COPY_ATTEMPTS = 3  # times the copy keys are sent where they made no copy
 
 
 # The locale a Windows program runs in, as Wine takes it from the Unix one.
@@ -56,6 +63,57 @@ def windows_desktop(processes, shots):
     return Desktop(processes, shots, accessibility=False, type_delay=TYPE_DELAY)
 
 
+class ClipboardWatch:
+    """Sees the X clipboard change hands: an XFixes SetSelectionOwnerNotify
+    event, which the X server sends each time a client takes the clipboard
+    (Wine, once a Windows program has copied), stamped with the server's
+    time."""
+
+    def __init__(self, display_name):
+        self.d = xdisplay.Display(display_name)
+        if not self.d.has_extension("XFIXES"):
+            raise Failure("the X server has no XFIXES")
+        self.d.xfixes_query_version()
+        self.owner_event = self.d.extension_event.SetSelectionOwnerNotify  # (type, sub_code)
+        self.clipboard = self.d.intern_atom("CLIPBOARD")
+        self.stamp = self.d.intern_atom("CPFCNPJ_TEST_STAMP")
+        self.window = self.d.screen().root.create_window(
+            0, 0, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
+        self.d.xfixes_select_selection_input(self.window, self.clipboard,
+                                             xfixes.XFixesSetSelectionOwnerNotifyMask)
+        self.d.sync()
+
+    def _events(self, until):
+        """The events that come before the monotonic time `until`."""
+        while True:
+            while self.d.pending_events():
+                yield self.d.next_event()
+            left = until - time.monotonic()
+            if left <= 0:
+                return
+            select.select([self.d.fileno()], [], [], min(left, 0.1))
+
+    def now(self):
+        """The X server's time now: that of an empty append to a property of
+        our own window (the server stamps the PropertyNotify it sends)."""
+        self.window.change_property(self.stamp, Xatom.STRING, 8, b"", mode=X.PropModeAppend)
+        self.d.flush()
+        for event in self._events(time.monotonic() + TIMEOUT):
+            if event.type == X.PropertyNotify and event.atom == self.stamp:
+                return event.time
+        raise Failure("timed out waiting for the X server's time")
+
+    def taken_since(self, since, timeout):
+        """Whether a client takes the clipboard at or after the server time
+        `since`, within `timeout` seconds; earlier takes are passed over."""
+        for event in self._events(time.monotonic() + timeout):
+            if ((event.type, getattr(event, "sub_code", None)) == self.owner_event and event.owner
+                    and event.selection == self.clipboard
+                    and (event.timestamp - since) & 0xFFFFFFFF < 0x80000000):
+                return True
+        return False
+
+
 class WindowsProgram:
     """The Windows program under Wine, its controls placed by its layout."""
 
@@ -69,6 +127,7 @@ class WindowsProgram:
         # Its messages into a file: a pipe would be held open by the Wine
         # processes the program leaves running.
         self.messages = tempfile.TemporaryFile(mode="w+")
+        self.clipboard = ClipboardWatch(desktop.env["DISPLAY"])
         self.process = desktop.processes.start(command, env, stderr=self.messages)
         self.window = poll("the main window", self._main_window, timeout=START_TIMEOUT)
         with open(layout, encoding="utf-8") as f:
@@ -114,24 +173,18 @@ class WindowsProgram:
 
     def copy(self, what, *keys):
         """Sends `keys`, which copy something, and returns what they put on
-        the clipboard in the place of a marker put there first. Wine takes
-        the marker into the Windows clipboard when it learns of it, which on
-        a busy machine can come after the copy and undo it: then the
-        clipboard holds the marker still, and the keys are sent again."""
-        marker = "nothing copied"
-        self.desktop.set_selection("clipboard", marker)
-        for attempt in range(4):
+        the clipboard. The copy is awaited as its event: once the program
+        has copied, Wine takes the X clipboard for it (a new owner, stamped
+        after the keys were sent); only then is the clipboard read. No other
+        client owns the X clipboard meanwhile, so Wine has nothing to take
+        in from X that could come after the copy and undo it. Keys that made
+        no copy at all within a third of the limit are sent again."""
+        since = self.clipboard.now()
+        for _ in range(COPY_ATTEMPTS):
             self.desktop.keys(*keys)
-            try:
-                return poll(what, lambda: self.copied(marker), timeout=5)
-            except Failure:
-                if attempt == 3:
-                    raise
-
-    def copied(self, marker):
-        """What the program put on the clipboard in the place of `marker`."""
-        text = self.desktop.selection("clipboard")
-        return None if text in (None, marker) else text
+            if self.clipboard.taken_since(since, TIMEOUT / COPY_ATTEMPTS):
+                return poll(what, lambda: self.desktop.selection("clipboard"))
+        raise Failure(f"timed out waiting for {what}: the program made no copy")
 
     def wait_text(self, name, want):
         got = None

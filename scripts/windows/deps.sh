@@ -2,8 +2,10 @@
 # Builds what the Windows program links, from Debian's own source packages,
 # for x86_64-w64-mingw32: Qt (Core, Gui, Widgets, Test; the windows,
 # offscreen and minimal platform plugins; the windowsvista style) and
-# GoogleTest. The result is kept under the cache folder, keyed by the source
-# versions, the cross compiler's version and this script's options, so a
+# GoogleTest. Our own patches to Qt (QT_PATCHES, beside this script) go
+# on top of Debian's, applied as Debian applies its own (patch -p1). The
+# result is kept under the cache folder, keyed by the source versions, the
+# cross compiler's version, our patches and this script's options, so a
 # second run finds it at once and a change of any of them builds it again.
 # Prints the folder (the prefix to build against) on its last line, and
 # links ~/.cache/cpfcnpj/windows-deps to it, where the windows preset looks
@@ -35,6 +37,8 @@ QT_OPTIONS=(
   # only the 1.1 interfaces are left out.
   -DFEATURE_direct2d1_1=OFF
 )
+# Each patch's header says what it changes and why.
+QT_PATCHES=("$HERE/qt-gpu-query-for-opengl-windows-only.patch")
 GTEST_OPTIONS=(
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=OFF
   -Dgtest_disable_pthreads=OFF
@@ -47,7 +51,7 @@ translations=qt6-translations-l10n=$(dpkg-query -W -f='${Version}' qt6-translati
 
 compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1)
 key=$(printf '%s\n' "$QT_SOURCE" "$GTEST_SOURCE" "$translations" "$compiler" "${QT_OPTIONS[@]}" \
-        "${GTEST_OPTIONS[@]}" | cat - "$HERE/toolchain.cmake" | sha256sum | cut -c1-16)
+        "${GTEST_OPTIONS[@]}" | cat - "$HERE/toolchain.cmake" "${QT_PATCHES[@]}" | sha256sum | cut -c1-16)
 prefix="$CACHE/$key"
 # One build at a time: a second checkout waits for the first and uses it.
 mkdir -p "$CACHE"
@@ -90,6 +94,9 @@ run apt-get "${apt[@]}" update
 run apt-get "${apt[@]}" source "$QT_SOURCE" "$GTEST_SOURCE"
 qt_src=$(find "$work/src" -maxdepth 1 -type d -name 'qt6-base-*')
 gtest_src=$(find "$work/src" -maxdepth 1 -type d -name 'googletest-*')
+for patch in "${QT_PATCHES[@]}"; do
+  run patch -d "$qt_src" -p1 --forward -i "$patch"
+done
 
 # A build that stopped half-way left no marker; it starts again.
 rm -rf "$prefix"
