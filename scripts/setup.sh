@@ -32,7 +32,7 @@ E2E_PACKAGES=(
 
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix ninja-build dpkg-dev patch perl wine wine64 fonts-wine nsis icoutils
-  locales python3 python3-pyatspi xvfb openbox xdotool wmctrl x11-utils xclip imagemagick
+  locales python3 python3-pyatspi python3-xlib xvfb openbox xdotool wmctrl x11-utils xclip imagemagick
 )
 
 (($#)) || set -- run tests e2e windows
