@@ -51,6 +51,20 @@ inline std::optional<QRect> OuterRect(QWidget* window) {
   return rect;
 }
 
+// The top left corner of the window's own area on the screen, in the
+// screen's pixels.
+inline std::optional<QPoint> ClientOrigin(QWidget* window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return std::nullopt;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+      c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), root, 0, 0), nullptr);
+  if (!at) return std::nullopt;
+  const QPoint origin(at->dst_x, at->dst_y);
+  std::free(at);
+  return origin;
+}
+
 struct Property {
   QByteArray type;   // the name of its type, "STRING", "UTF8_STRING" ...
   QByteArray bytes;  // its value, 8-bit
