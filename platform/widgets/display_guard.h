@@ -19,6 +19,8 @@
 // memory (memory_shortage.h: a thread Qt cannot start, an X connection
 // closed for want of memory, a library it cannot map) ends the process at
 // once with "<program>: out of memory ..." and status 1, where Qt would wait
-// for ever or blame the X server.
+// for ever or blame the X server; so does an allocation that fails where
+// nothing catches it (std::terminate with std::bad_alloc), where the C++
+// library would abort without a word.
 int& GuardDisplay(int& argc, char** argv);
 void DisplayOpened();

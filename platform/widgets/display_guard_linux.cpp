@@ -9,8 +9,14 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <tuple>
 
 #include <xcb/xcb.h>
@@ -63,6 +69,40 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
   held_messages.append({type, QByteArray(context.category ? context.category : ""), text});
 }
 
+std::terminate_handler previous_terminate = nullptr;
+
+// An allocation that fails where no one can catch it (inside Qt's logging on
+// Qt's own D-Bus thread, under a tight address-space limit) ends in
+// std::terminate, which aborts without a word: one line and status 1
+// instead. Formats into a fixed buffer, as memory is what ran out.
+[[noreturn]] void OnTerminate() {
+  bool out_of_memory = false;
+  if (const std::exception_ptr thrown = std::current_exception()) {
+    try {
+      std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc&) {
+      out_of_memory = true;
+    } catch (...) {
+    }
+  }
+  if (out_of_memory) {
+    char line[512];
+    rlimit limit{};
+    const bool limited = getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    const int length =
+        limited ? std::snprintf(line, sizeof line,
+                                "%s: out of memory (the address space is limited to %llu MiB): an allocation failed\n",
+                                program_name.constData(),
+                                static_cast<unsigned long long>(limit.rlim_cur / (1024 * 1024)))
+                : std::snprintf(line, sizeof line, "%s: out of memory: an allocation failed\n",
+                                program_name.constData());
+    if (length > 0) [[maybe_unused]] const ssize_t written = write(2, line, std::min<size_t>(length, sizeof line - 1));
+    std::_Exit(1);
+  }
+  if (previous_terminate) previous_terminate();
+  std::abort();
+}
+
 void WatchWhileRunning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   EndOnShortage(text);
   // Qt 6 hands back its default handler where none was installed.
@@ -80,6 +120,7 @@ int& GuardDisplay(int& argc, char** argv) {
     std::exit(1);
   }
   previous_handler = qInstallMessageHandler(HoldWhileStarting);
+  previous_terminate = std::set_terminate(OnTerminate);
   return argc;
 }
 
