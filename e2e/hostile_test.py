@@ -30,8 +30,9 @@ from harness import (CAPTION, Desktop, Failure, check_stderr, close_window, expe
                      run_scenes, start_x, wait_exit)
 
 MIB = 1024 * 1024
-# How long one run may take to end or map its window; a hang fails at this.
-RUN_LIMIT = 30
+# How long one run may take to end or map its window; a hang fails at this,
+# past the program's own limit on its start (30 s).
+RUN_LIMIT = 60
 # The dynamic loader's report of a library it cannot map, before main().
 LOADER_FAILURE = re.compile(r"^[^:]*cpfcnpj: error while loading shared libraries: .*: "
                             r"failed to map segment from shared object$")
@@ -89,7 +90,7 @@ def one_limit(desktop, program, mib):
         return "loader"
     if status != 1 or len(lines) != 1 or not OUT_OF_MEMORY.match(lines[0]):
         raise Failure(f"{mib} MiB: status {status}, stderr:\n{stderr()}")
-    return "message"
+    return "message: " + re.sub(r"\d+ MiB", "N MiB", lines[0])
 
 
 def memory_limits(limits):

@@ -21,6 +21,9 @@
 // once with "<program>: out of memory ..." and status 1, where Qt would wait
 // for ever or blame the X server; so does an allocation that fails where
 // nothing catches it (std::terminate with std::bad_alloc), where the C++
-// library would abort without a word.
+// library would abort without a word. A start that has not reached the
+// event loop 30 s after GuardDisplay() (Qt waiting for ever inside its X11
+// set-up, short of memory) ends the process with one line and status 1 too,
+// naming the address-space limit where one is set.
 int& GuardDisplay(int& argc, char** argv);
 void DisplayOpened();

@@ -4,13 +4,17 @@
 #include "platform/widgets/platform_failure.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QList>
 #include <QString>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <algorithm>
@@ -69,6 +73,36 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
   held_messages.append({type, QByteArray(context.category ? context.category : ""), text});
 }
 
+// Short of memory, Qt's X11 set-up can also wait for ever inside libxcb or
+// for its own event thread (a reply that never comes, a thread that is never
+// woken), with no message to tell it by. A start that has not reached the
+// event loop after this long ends with one line instead.
+constexpr unsigned kStartLimitSeconds = 30;
+char stalled_line[512];
+std::size_t stalled_length = 0;
+
+void OnStartStalled(int /*signal*/) {
+  [[maybe_unused]] const ssize_t written = write(2, stalled_line, stalled_length);
+  _exit(1);
+}
+
+void WatchTheStart() {
+  const MemorySituation memory = CurrentMemorySituation();
+  const QByteArray cause =
+      memory.limit_mib ? (OutOfMemory(memory) + QStringLiteral(": ")).toLocal8Bit() : QByteArray();
+  const int length = std::snprintf(stalled_line, sizeof stalled_line,
+                                   "%s: %sQt's start has not ended after %u s, so the window cannot be shown\n",
+                                   program_name.constData(), cause.constData(), kStartLimitSeconds);
+  stalled_length = length > 0 ? std::min<std::size_t>(std::size_t(length), sizeof stalled_line - 1) : 0;
+  std::signal(SIGALRM, OnStartStalled);
+  alarm(kStartLimitSeconds);
+}
+
+void StartEnded() {
+  alarm(0);
+  std::signal(SIGALRM, SIG_DFL);
+}
+
 std::terminate_handler previous_terminate = nullptr;
 
 // An allocation that fails where no one can catch it (inside Qt's logging on
@@ -121,10 +155,17 @@ int& GuardDisplay(int& argc, char** argv) {
   }
   previous_handler = qInstallMessageHandler(HoldWhileStarting);
   previous_terminate = std::set_terminate(OnTerminate);
+  WatchTheStart();
   return argc;
 }
 
 void DisplayOpened() {
+  // The start ends at the first pass of the event loop: the main window
+  // shown, or a message box.
+  if (QCoreApplication::instance())
+    QTimer::singleShot(0, QCoreApplication::instance(), StartEnded);
+  else
+    StartEnded();
   qInstallMessageHandler(WatchWhileRunning);
   for (const auto& [type, category, text] : held_messages) {
     const QMessageLogContext context(nullptr, 0, nullptr, category.constData());

@@ -15,6 +15,10 @@ constexpr char kThreadNotStarted[] = "QThread::start: Thread creation error";
 // Qt's xcb plugin when libxcb closes the connection; error 3 is
 // XCB_CONN_CLOSED_MEM_INSUFFICIENT.
 constexpr char kXcbOutOfMemory[] = "The X11 connection broke (error 3)";
+// Qt's xcb plugin when libxkbcommon cannot compile the keyboard's keymap;
+// short of memory, Qt's set-up then fails and waits for ever for its X
+// event thread while it takes the connection down.
+constexpr char kNoKeymap[] = "failed to compile a keymap";
 
 QString FirstLine(const QString& text) {
   QString line = text.section(u'\n', 0, 0).trimmed();
@@ -36,6 +40,8 @@ QString DescribeMemoryShortage(const QString& message, const MemorySituation& si
     if (situation.limit_mib) return OutOfMemory(situation) + ": Qt cannot start a thread";
     return "Qt cannot start a thread " + FirstLine(message.mid(int(std::strlen(kThreadNotStarted))));
   }
+  if (situation.limit_mib && message == QLatin1String(kNoKeymap))
+    return OutOfMemory(situation) + ": the keyboard's keymap cannot be compiled";
   if (message.startsWith(QLatin1String(kXcbOutOfMemory)))
     return OutOfMemory(situation) + ": the X connection was closed for want of memory";
   if (!situation.out_of_memory_text.isEmpty() && message.contains(situation.out_of_memory_text))

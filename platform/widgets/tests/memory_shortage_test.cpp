@@ -37,6 +37,9 @@ void MemoryShortageTest::describe_data() {
       << "/q/libqgif.so: failed to map to memory: Lacking memory\nsecond line" << qint64(0)
       << "out of memory: /q/libqgif.so: failed to map to memory: Lacking memory";
   QTest::newRow("control characters") << "a\tb: Lacking memory" << qint64(0) << "out of memory: a?b: Lacking memory";
+  QTest::newRow("no keymap, limit") << "failed to compile a keymap" << qint64(92)
+                                    << limited + ": the keyboard's keymap cannot be compiled";
+  QTest::newRow("no keymap, no limit: the keymap's own fault") << "failed to compile a keymap" << qint64(0) << "";
   QTest::newRow("another message") << "QStandardPaths: XDG_RUNTIME_DIR not set" << qint64(92) << "";
   QTest::newRow("the thread message later in the text")
       << "note: QThread::start: Thread creation error" << qint64(92) << "";
