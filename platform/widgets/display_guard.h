@@ -24,6 +24,8 @@
 // library would abort without a word. A start that has not reached the
 // event loop 30 s after GuardDisplay() (Qt waiting for ever inside its X11
 // set-up, short of memory) ends the process with one line and status 1 too,
-// naming the address-space limit where one is set.
+// naming the address-space limit where one is set. Under such a limit, a
+// crash (SIGSEGV, SIGBUS: a library that does not check a failed
+// allocation) ends so as well.
 int& GuardDisplay(int& argc, char** argv);
 void DisplayOpened();

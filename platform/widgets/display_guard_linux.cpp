@@ -86,16 +86,38 @@ void OnStartStalled(int /*signal*/) {
   _exit(1);
 }
 
+// Under an address-space limit, a library that does not check a failed
+// allocation crashes on it: one line and status 1 name the limit then.
+char crashed_line[512];
+std::size_t crashed_length = 0;
+
+void OnCrashUnderLimit(int /*signal*/) {
+  [[maybe_unused]] const ssize_t written = write(2, crashed_line, crashed_length);
+  _exit(1);
+}
+
+std::size_t Fitted(int length, std::size_t size) {
+  return length > 0 ? std::min<std::size_t>(std::size_t(length), size - 1) : 0;
+}
+
 void WatchTheStart() {
   const MemorySituation memory = CurrentMemorySituation();
   const QByteArray cause =
       memory.limit_mib ? (OutOfMemory(memory) + QStringLiteral(": ")).toLocal8Bit() : QByteArray();
-  const int length = std::snprintf(stalled_line, sizeof stalled_line,
-                                   "%s: %sQt's start has not ended after %u s, so the window cannot be shown\n",
-                                   program_name.constData(), cause.constData(), kStartLimitSeconds);
-  stalled_length = length > 0 ? std::min<std::size_t>(std::size_t(length), sizeof stalled_line - 1) : 0;
+  stalled_length = Fitted(std::snprintf(stalled_line, sizeof stalled_line,
+                                        "%s: %sQt's start has not ended after %u s, so the window cannot be shown\n",
+                                        program_name.constData(), cause.constData(), kStartLimitSeconds),
+                          sizeof stalled_line);
   std::signal(SIGALRM, OnStartStalled);
   alarm(kStartLimitSeconds);
+  if (!memory.limit_mib) return;
+  crashed_length = Fitted(std::snprintf(crashed_line, sizeof crashed_line,
+                                        "%s: %sthe program crashed, as code that does not check for a failed "
+                                        "allocation does\n",
+                                        program_name.constData(), cause.constData()),
+                          sizeof crashed_line);
+  std::signal(SIGSEGV, OnCrashUnderLimit);
+  std::signal(SIGBUS, OnCrashUnderLimit);
 }
 
 void StartEnded() {
