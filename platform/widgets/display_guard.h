@@ -19,13 +19,10 @@
 // memory (memory_shortage.h: a thread Qt cannot start, an X connection
 // closed for want of memory, a library it cannot map) ends the process at
 // once with "<program>: out of memory ..." and status 1, where Qt would wait
-// for ever or blame the X server; so does an allocation that fails where
-// nothing catches it (std::terminate with std::bad_alloc), where the C++
-// library would abort without a word. A start that has not reached the
-// event loop 30 s after GuardDisplay() (Qt waiting for ever inside its X11
-// set-up, short of memory) ends the process with one line and status 1 too,
-// naming the address-space limit where one is set. Under such a limit, a
-// crash (SIGSEGV, SIGBUS: a library that does not check a failed
-// allocation) ends so as well.
+// for ever or blame the X server. The ends that no message of Qt's
+// announces (a start that stalls, an allocation that fails where nothing
+// catches it, a crash under an address-space limit) are shortage_ends.h's,
+// armed by GuardDisplay() and the start's limit disarmed at the event loop's
+// first pass after DisplayOpened().
 int& GuardDisplay(int& argc, char** argv);
 void DisplayOpened();
