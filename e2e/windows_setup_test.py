@@ -165,6 +165,8 @@ def scenes(desktop, folder, args, log):
         install(prefix, args.setup, args.version)
         expect("the publisher", prefix.registry("Publisher"), "Os desenvolvedores do cpfcnpj")
         expect("the program's name in the list", prefix.registry("DisplayName"), "CPF e CNPJ")
+        expect("the program's icon in the list", prefix.registry("DisplayIcon"),
+               r"C:\Program Files\cpfcnpj\cpfcnpj.exe,0")
         expect("the uninstaller", prefix.registry("UninstallString"),
                r'"C:\Program Files\cpfcnpj\uninstall.exe"')
         for path in (INSTALLED, SHORTCUT, ALPHANUMERIC_SHORTCUT,

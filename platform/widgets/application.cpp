@@ -1,7 +1,11 @@
 #include "platform/widgets/application.h"
 
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
+
+#include <cstdio>
 
 #include "platform/widgets/application_title.h"
 #include "platform/widgets/cp1252_qstring.h"
@@ -28,6 +32,17 @@ int& BeforeQt(int& argc, char** argv) {
   return argc;
 }
 
+// With no font at all Qt draws every text as boxes and says nothing; one line
+// on stderr, in the words of the other start-up messages, says why. Qt's
+// font list then still holds its generic names (Sans Serif, Serif,
+// Monospace), but the font it picks for the application's has no family.
+void SayIfNoFont() {
+  if (!QFontInfo(QGuiApplication::font()).family().isEmpty()) return;
+  std::fprintf(stderr, "%s: no font is installed where the font configuration looks, so every text is drawn as boxes\n",
+               qPrintable(QCoreApplication::applicationName()));
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv, const QImage& icon)
@@ -38,6 +53,7 @@ TApplication::TApplication(int& argc, char** argv, const QImage& icon)
   title_ = ApplicationTitle();
   if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
   new StalePressFilter(this);
+  SayIfNoFont();
 }
 
 TApplication::~TApplication() {

@@ -16,7 +16,8 @@ class TForm;
 // message box. It makes the forms and runs the message loop.
 //
 // Without a display to open, it prints one line and ends the process with
-// status 1, where Qt would abort with a core dump (display_guard.h).
+// status 1, where Qt would abort with a core dump (display_guard.h). With no
+// font to draw with, it says so in one line on stderr and goes on.
 class TApplication : public QApplication {
   Q_OBJECT
 

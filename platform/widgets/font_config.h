@@ -13,5 +13,7 @@
 // configuration cannot be read, names no cache folder or its fonts cannot be
 // scanned, it leaves fontconfig alone, which then loads its own
 // configuration, with its fallbacks and warnings, at the first font as
-// usual. Throws nothing.
+// usual. Throws nothing. The configuration it made current is released at
+// the process's exit also where Qt's application object is never destroyed
+// (an exit() from inside Qt).
 void LoadFontConfiguration();

@@ -2,7 +2,19 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QCoreApplication>
+
+#include <cstdlib>
+
 namespace {
+
+// Qt's font database releases fontconfig's current configuration when the
+// application object is destroyed. A process that ends with exit() while
+// that object still exists (Qt's X11 plugin does so when the X server goes
+// away) never gets there: the configuration is released here instead.
+void ReleaseIfQtDidNot() {
+  if (QCoreApplication::instance()) FcConfigDestroy(FcConfigGetCurrent());
+}
 
 bool NamesACacheFolder(FcConfig* config) {
   FcStrList* folders = FcConfigGetCacheDirs(config);
@@ -20,7 +32,7 @@ void LoadFontConfiguration() {
   // nullptr: the file fontconfig itself would read (FONTCONFIG_FILE, or
   // fonts.conf in its folder); FcTrue: report a missing one, as it does.
   if (FcConfigParseAndLoad(config, nullptr, FcTrue) && NamesACacheFolder(config) &&
-      FcConfigBuildFonts(config))
-    FcConfigSetCurrent(config);  // takes its own reference
+      FcConfigBuildFonts(config) && FcConfigSetCurrent(config))  // takes its own reference
+    std::atexit(ReleaseIfQtDidNot);
   FcConfigDestroy(config);
 }

@@ -78,7 +78,13 @@ QString DescribePlatformFailure(const PlatformStart& start) {
     }
     if (const QRegularExpressionMatch failed = not_started.match(message); failed.hasMatch()) {
       const QString plugin = failed.captured(1);
-      if (plugin == QLatin1String("xcb")) return DisplayNotOpened(start.display);
+      if (plugin == QLatin1String("xcb")) {
+        if (!start.display_answers) return DisplayNotOpened(start.display);
+        if (!start.memory_limited.isEmpty())
+          return start.memory_limited + ": Qt's platform plugin \"xcb\" cannot be loaded" + kCannotShow;
+        return "Qt's platform plugin \"xcb\" cannot start on the display " + OneLine(start.display) +
+               ", which answers" + kCannotShow + " (QT_DEBUG_PLUGINS=1 shows why)";
+      }
       if (plugin.startsWith(QLatin1String("wayland"))) {
         const QString name = start.wayland_display.isEmpty() ? QString::fromLatin1(kDefaultWaylandDisplay)
                                                              : OneLine(start.wayland_display);

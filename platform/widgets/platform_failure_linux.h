@@ -15,6 +15,8 @@ struct PlatformStart {
   QString asked_by;        // "-platform", "QT_QPA_PLATFORM", or empty for Qt's default
   QString display;         // the value of DISPLAY
   QString wayland_display; // the value of WAYLAND_DISPLAY
+  bool display_answers = false;  // an X connection to `display` could be made after Qt's try
+  QString memory_limited;  // OutOfMemory() where an address-space limit is set, else empty
 };
 
 // The reason, after "<program>: ", about the first platform Qt tried:
@@ -23,7 +25,10 @@ struct PlatformStart {
 //   - a name no plugin has: that name, who asked for it and the plugins
 //     installed;
 //   - a plugin that was found but could not start: the display that cannot
-//     be opened (DISPLAY for xcb, WAYLAND_DISPLAY for wayland).
+//     be opened (DISPLAY for xcb, WAYLAND_DISPLAY for wayland); for xcb on a
+//     display that answers, the shortage of memory where the address space
+//     is limited (a library of the plugin could not be mapped), else that the
+//     plugin cannot start on that display.
 // Messages it does not recognise give the plain "the display cannot be
 // opened" line. Control characters in names are shown as '?', so the
 // result is always one line.

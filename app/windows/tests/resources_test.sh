@@ -51,12 +51,23 @@ $manifest
 want:
 $want_manifest"
 
-strings=$(wrestool -x --raw -t16 "$program" |
-          python3 -c 'import sys; print(sys.stdin.buffer.read().decode("utf-16-le", "replace"))' |
-          tr '\0' '\n')
-for want in "ProductName" "CPF e CNPJ" "ProductVersion" "FileVersion" "$version" \
-            "FileDescription" "CPF e CNPJ: formata e confere números de CPF e CNPJ" \
-            "LegalCopyright" "Copyright (c) 2026 the cpfcnpj developers. MIT License."; do
-  grep -qF -- "$want" <<<"$strings" || fail "the version resource lacks \"$want\""
-done
+# The version resource's strings as NAME=VALUE lines: in each String block
+# the name, as UTF-16 ending in a zero, zeros to align, then the value.
+strings=$(wrestool -x --raw -t16 "$program" | python3 -c '
+import re, sys
+text = sys.stdin.buffer.read().decode("utf-16-le", "replace")
+for name, value in re.findall(r"([A-Za-z]+)\x00+([^\x00]+)\x00", text):
+    print(f"{name}={value}")')
+# Each name's exact value, not a string that merely holds the wanted text
+# (the description begins with the product's name).
+check_value() {
+  local got
+  got=$(grep -m1 "^$1=" <<<"$strings" | cut -d= -f2-)
+  [ "$got" = "$2" ] || fail "the version resource's $1 is \"$got\", want \"$2\""
+}
+check_value ProductName "CPF e CNPJ"
+check_value ProductVersion "$version"
+check_value FileVersion "$version"
+check_value FileDescription "CPF e CNPJ: formata e confere números de CPF e CNPJ"
+check_value LegalCopyright "Copyright (c) 2026 the cpfcnpj developers. MIT License."
 echo "resources_test: GUI program, icon of ${want_sizes% }, version $version, manifest"

@@ -33,6 +33,9 @@ class ClientScrollerTest : public QObject {
  private slots:
   void leastScrollThatShowsAControl_data();
   void leastScrollThatShowsAControl();
+  void arrowStep_data();
+  void arrowStep();
+  void barsComeBackAtTheStart();
 };
 
 // Scroll values as (horizontal, vertical). The margin around the control is
@@ -83,6 +86,60 @@ void ClientScrollerTest::leastScrollThatShowsAControl() {
   QCOMPARE(QPoint(horizontal->value(), vertical->value()), to);
   // The client moved with the bars: the control shows where they put it.
   QCOMPARE(widget->mapTo(&area, QPoint(0, 0)), control.topLeft() - to);
+}
+
+// A click on a bar's arrow moves the client by 20 pixels, as a scroll
+// area's does; a page is the view.
+void ClientScrollerTest::arrowStep_data() {
+  QTest::addColumn<Qt::Orientation>("orientation");
+  QTest::addColumn<QPoint>("moved");
+  QTest::newRow("horizontal") << Qt::Horizontal << QPoint(-20, 0);
+  QTest::newRow("vertical") << Qt::Vertical << QPoint(0, -20);
+}
+
+void ClientScrollerTest::arrowStep() {
+  QFETCH(Qt::Orientation, orientation);
+  QFETCH(QPoint, moved);
+  QWidget area;
+  ClientScroller scroller(&area);
+  scroller.Client()->setMinimumSize(kControls);
+  const int extent = area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area);
+  area.resize(kView + QSize(extent, extent));
+  scroller.LayOut();
+  area.show();
+  QScrollBar* bar = Bar(&area, orientation);
+  QVERIFY(bar);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QCOMPARE(scroller.Client()->pos(), moved);
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  const int page = orientation == Qt::Horizontal ? kView.width() : kView.height();
+  QCOMPARE(bar->value(), 20 + page);
+}
+
+// Bars that went when the window grew come back at the start, with the
+// client at the top left, not where they were left.
+void ClientScrollerTest::barsComeBackAtTheStart() {
+  QWidget area;
+  ClientScroller scroller(&area);
+  scroller.Client()->setMinimumSize(kControls);
+  const int extent = area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area);
+  area.resize(kView + QSize(extent, extent));
+  scroller.LayOut();
+  area.show();
+  Bar(&area, Qt::Horizontal)->setValue(150);
+  Bar(&area, Qt::Vertical)->setValue(90);
+  QCOMPARE(scroller.Client()->pos(), QPoint(-150, -90));
+  area.resize(kControls);
+  scroller.LayOut();
+  QVERIFY(!Bar(&area, Qt::Horizontal) && !Bar(&area, Qt::Vertical));
+  QCOMPARE(scroller.Client()->pos(), QPoint(0, 0));
+  area.resize(kView + QSize(extent, extent));
+  scroller.LayOut();
+  QScrollBar* horizontal = Bar(&area, Qt::Horizontal);
+  QScrollBar* vertical = Bar(&area, Qt::Vertical);
+  QVERIFY(horizontal && vertical);
+  QCOMPARE(QPoint(horizontal->value(), vertical->value()), QPoint(0, 0));
+  QCOMPARE(scroller.Client()->pos(), QPoint(0, 0));
 }
 
 QTEST_MAIN(ClientScrollerTest)

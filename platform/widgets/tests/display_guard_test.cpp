@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -78,13 +79,55 @@ TEST_F(DisplayGuardTest, HeldMessagesArePassedOnWhenTheDisplayOpens) {
   }
 }
 
-TEST_F(DisplayGuardTest, PreviousHandlerIsBackOnceTheDisplayOpens) {
+TEST_F(DisplayGuardTest, LaterMessagesGoToThePreviousHandler) {
   Guard();
   DisplayOpened();
   const Message later{QtWarningMsg, "default", "after the display opened"};
   Log(later);
   EXPECT_EQ(std::vector<Message>{later}, recorded);
-  EXPECT_EQ(&Record, qInstallMessageHandler(Record));
+}
+
+// Qt's messages of a shortage end the process with one line, before the
+// display opens and after; a message like them that tells of no shortage
+// goes on as any other.
+TEST(DisplayGuardDeathTest, ShortageEndsTheProcess) {
+  struct Row {
+    const char* tag;
+    bool opened;
+    Message message;
+    const char* line;  // a regular expression of stderr, empty: the process goes on
+  };
+  const Row rows[] = {
+      {"a thread Qt cannot start, while starting", false,
+       {QtWarningMsg, "default", "QThread::start: Thread creation error (Resource temporarily unavailable)"},
+       "^display_guard_tests: Qt cannot start a thread \\(Resource temporarily unavailable\\)\n$"},
+      {"a thread Qt cannot start, once running", true,
+       {QtWarningMsg, "default", "QThread::start: Thread creation error (Resource temporarily unavailable)"},
+       "^display_guard_tests: Qt cannot start a thread \\(Resource temporarily unavailable\\)\n$"},
+      {"the X connection closed for want of memory", true,
+       {QtWarningMsg, "default", "The X11 connection broke (error 3). Did the X11 server die?"},
+       "^display_guard_tests: out of memory: the X connection was closed for want of memory\n$"},
+      {"a library that cannot be mapped", false,
+       {QtDebugMsg, "qt.core.plugin.loader", "/p/libqxcb.so: failed to map to memory: Cannot allocate memory"},
+       "^display_guard_tests: out of memory: /p/libqxcb.so: failed to map to memory: Cannot allocate memory\n$"},
+      {"the X server gone", true,
+       {QtWarningMsg, "default", "The X11 connection broke (error 1). Did the X11 server die?"}, ""},
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const Row& row : rows) {
+    auto run = [&row] {
+      qInstallMessageHandler(Record);
+      Guard();
+      if (row.opened) DisplayOpened();
+      Log(row.message);
+      qInstallMessageHandler(nullptr);
+      std::exit(2);
+    };
+    if (*row.line)
+      EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), row.line) << row.tag;
+    else
+      EXPECT_EXIT(run(), ::testing::ExitedWithCode(2), "^$") << row.tag;
+  }
 }
 
 }  // namespace

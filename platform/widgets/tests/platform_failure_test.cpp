@@ -31,6 +31,8 @@ class PlatformFailureTest : public QObject {
  private slots:
   void describe_data();
   void describe();
+  void xcbOnADisplayThatAnswers_data();
+  void xcbOnADisplayThatAnswers();
   void askedBy_data();
   void askedBy();
 };
@@ -114,9 +116,35 @@ void PlatformFailureTest::describe() {
   QFETCH(QString, display);
   QFETCH(QString, wayland_display);
   QFETCH(QString, want);
-  const QString got = DescribePlatformFailure({messages, fatal, asked_by, display, wayland_display});
+  const QString got =
+      DescribePlatformFailure({messages, fatal, asked_by, display, wayland_display, false, QString()});
   QCOMPARE(got, want);
   QVERIFY(!got.contains(u'\n'));
+}
+
+// The xcb plugin found but not started while the display answers: a library
+// of the plugin could not be loaded, which under an address-space limit is
+// the shortage of memory.
+void PlatformFailureTest::xcbOnADisplayThatAnswers_data() {
+  QTest::addColumn<bool>("answers");
+  QTest::addColumn<QString>("memory_limited");
+  QTest::addColumn<QString>("want");
+  const QString limited = QStringLiteral("out of memory (the address space is limited to 80 MiB)");
+  QTest::newRow("limited address space") << true << limited
+                                         << limited + ": Qt's platform plugin \"xcb\" cannot be loaded" + kCannotShow;
+  QTest::newRow("no limit") << true << QString()
+                            << "Qt's platform plugin \"xcb\" cannot start on the display :5, which answers" +
+                                   kCannotShow + " (QT_DEBUG_PLUGINS=1 shows why)";
+  QTest::newRow("a display that does not answer, limit or not")
+      << false << limited << "the display :5 cannot be opened" + kCannotShow;
+}
+
+void PlatformFailureTest::xcbOnADisplayThatAnswers() {
+  QFETCH(bool, answers);
+  QFETCH(QString, memory_limited);
+  QFETCH(QString, want);
+  QCOMPARE(DescribePlatformFailure({{NotStarted("xcb")}, Fatal(kInstalled), "", ":5", "", answers, memory_limited}),
+           want);
 }
 
 void PlatformFailureTest::askedBy_data() {

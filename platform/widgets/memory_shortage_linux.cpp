@@ -1,0 +1,59 @@
+#include "platform/widgets/memory_shortage.h"
+
+#include <QStringList>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Qt's QThread::start when pthread_create fails, with the system's reason
+// in brackets.
+constexpr char kThreadNotStarted[] = "QThread::start: Thread creation error";
+// Qt's xcb plugin when libxcb closes the connection; error 3 is
+// XCB_CONN_CLOSED_MEM_INSUFFICIENT.
+constexpr char kXcbOutOfMemory[] = "The X11 connection broke (error 3)";
+// Qt's xcb plugin when libxkbcommon cannot compile the keyboard's keymap;
+// short of memory, Qt's set-up then fails and waits for ever for its X
+// event thread while it takes the connection down.
+constexpr char kNoKeymap[] = "failed to compile a keymap";
+
+QString FirstLine(const QString& text) {
+  QString line = text.section(u'\n', 0, 0).trimmed();
+  for (QChar& c : line) {
+    if (c.category() == QChar::Other_Control) c = u'?';
+  }
+  return line;
+}
+
+}  // namespace
+
+QString OutOfMemory(const MemorySituation& situation) {
+  if (!situation.limit_mib) return QStringLiteral("out of memory");
+  return QStringLiteral("out of memory (the address space is limited to %1 MiB)").arg(*situation.limit_mib);
+}
+
+QString DescribeMemoryShortage(const QString& message, const MemorySituation& situation) {
+  if (message.startsWith(QLatin1String(kThreadNotStarted))) {
+    if (situation.limit_mib) return OutOfMemory(situation) + ": Qt cannot start a thread";
+    return "Qt cannot start a thread " + FirstLine(message.mid(int(std::strlen(kThreadNotStarted))));
+  }
+  if (situation.limit_mib && message == QLatin1String(kNoKeymap))
+    return OutOfMemory(situation) + ": the keyboard's keymap cannot be compiled";
+  if (message.startsWith(QLatin1String(kXcbOutOfMemory)))
+    return OutOfMemory(situation) + ": the X connection was closed for want of memory";
+  if (!situation.out_of_memory_text.isEmpty() && message.contains(situation.out_of_memory_text))
+    return OutOfMemory(situation) + ": " + FirstLine(message);
+  return {};
+}
+
+MemorySituation CurrentMemorySituation() {
+  MemorySituation situation;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    situation.limit_mib = qint64(limit.rlim_cur / (1024 * 1024));
+  situation.out_of_memory_text = QString::fromLocal8Bit(std::strerror(ENOMEM));
+  return situation;
+}

@@ -1,0 +1,73 @@
+// Qt's messages that tell of a shortage of memory, named for a person; any
+// other message left alone.
+#include <QtTest>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "platform/widgets/memory_shortage.h"
+
+class MemoryShortageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void describe_data();
+  void describe();
+  void currentSituation();
+};
+
+void MemoryShortageTest::describe_data() {
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<qint64>("limit_mib");  // 0: none
+  QTest::addColumn<QString>("want");
+  const QString limited = QStringLiteral("out of memory (the address space is limited to 92 MiB)");
+  const QString thread = QStringLiteral("QThread::start: Thread creation error (Resource temporarily unavailable)");
+  QTest::newRow("thread, limit") << thread << qint64(92) << limited + ": Qt cannot start a thread";
+  QTest::newRow("thread, no limit: Qt's reason")
+      << thread << qint64(0) << "Qt cannot start a thread (Resource temporarily unavailable)";
+  QTest::newRow("X connection closed for want of memory")
+      << "The X11 connection broke (error 3). Did the X11 server die?" << qint64(92)
+      << limited + ": the X connection was closed for want of memory";
+  QTest::newRow("X connection closed otherwise")
+      << "The X11 connection broke (error 1). Did the X11 server die?" << qint64(92) << "";
+  QTest::newRow("a plugin that cannot be mapped, no limit")
+      << "/q/libqgif.so: failed to map to memory: Lacking memory\nsecond line" << qint64(0)
+      << "out of memory: /q/libqgif.so: failed to map to memory: Lacking memory";
+  QTest::newRow("control characters") << "a\tb: Lacking memory" << qint64(0) << "out of memory: a?b: Lacking memory";
+  QTest::newRow("no keymap, limit") << "failed to compile a keymap" << qint64(92)
+                                    << limited + ": the keyboard's keymap cannot be compiled";
+  QTest::newRow("no keymap, no limit: the keymap's own fault") << "failed to compile a keymap" << qint64(0) << "";
+  QTest::newRow("another message") << "QStandardPaths: XDG_RUNTIME_DIR not set" << qint64(92) << "";
+  QTest::newRow("the thread message later in the text")
+      << "note: QThread::start: Thread creation error" << qint64(92) << "";
+  QTest::newRow("empty") << "" << qint64(92) << "";
+}
+
+void MemoryShortageTest::describe() {
+  QFETCH(QString, message);
+  QFETCH(qint64, limit_mib);
+  QFETCH(QString, want);
+  MemorySituation situation{limit_mib ? std::optional<qint64>(limit_mib) : std::nullopt,
+                            QStringLiteral("Lacking memory")};
+  QCOMPARE(DescribeMemoryShortage(message, situation), want);
+}
+
+// The limit as ulimit -v sets it, read back in MiB.
+void MemoryShortageTest::currentSituation() {
+  rlimit old{};
+  QCOMPARE(getrlimit(RLIMIT_AS, &old), 0);
+  const rlimit limited{rlim_t(4096) * 1024 * 1024, old.rlim_max};
+  if (old.rlim_max != RLIM_INFINITY && old.rlim_max < limited.rlim_cur) QSKIP("the hard limit is lower");
+  QCOMPARE(setrlimit(RLIMIT_AS, &limited), 0);
+  const MemorySituation situation = CurrentMemorySituation();
+  QCOMPARE(setrlimit(RLIMIT_AS, &old), 0);
+  QCOMPARE(situation.limit_mib, std::optional<qint64>(4096));
+  QCOMPARE(situation.out_of_memory_text, QString::fromLocal8Bit(std::strerror(ENOMEM)));
+  if (old.rlim_cur == RLIM_INFINITY) QCOMPARE(CurrentMemorySituation().limit_mib, std::nullopt);
+}
+
+QTEST_GUILESS_MAIN(MemoryShortageTest)
+#include "memory_shortage_test.moc"
