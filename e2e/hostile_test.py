@@ -150,7 +150,6 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--memory-limits", default="64:160:4",
                         help="FROM:TO:STEP in MiB for ulimit -v, or none to leave the scene out")
-    parser.add_argument("--scene", help="run this scene alone")
     args = parser.parse_args()
 
     @contextlib.contextmanager
@@ -166,8 +165,6 @@ def main():
     if args.memory_limits != "none":
         limits = tuple(int(v) for v in args.memory_limits.split(":"))
         scenes.insert(0, ("memory_limits", memory_limits(limits)))
-    if args.scene:
-        scenes = [s for s in scenes if (s[0] if isinstance(s, tuple) else s.__name__) == args.scene]
     return run_scenes("hostile surroundings", scenes, setup, only=args.scenes)
 
 

@@ -5,9 +5,9 @@
 // The ends a shortage of memory gives a process that Qt's messages do not
 // announce (display_guard.h has those), each turned into one line on stderr
 // after "<program>: " and status 1:
-//   - a start that has not reached the event loop after 30 s (Qt waiting
-//     for ever inside its X11 set-up: a reply libxcb never gets, an event
-//     thread it never wakes);
+//   - under an address-space limit, a start that has not reached the event
+//     loop after 30 s (Qt waiting for ever inside its X11 set-up: a reply
+//     libxcb never gets, an event thread it never wakes);
 //   - std::terminate with std::bad_alloc (an allocation failing where
 //     nothing catches it, inside Qt's logging on its own thread), where the
 //     C++ library would abort without a word;

@@ -43,17 +43,18 @@ std::size_t Fitted(int length, std::size_t size) {
   return length > 0 ? std::min<std::size_t>(std::size_t(length), size - 1) : 0;
 }
 
+// Both only under an address-space limit, where the shortage comes from: a
+// start without one (under a debugger, say) may take as long as it takes.
 void WatchTheStart(const QByteArray& program) {
   const MemorySituation memory = CurrentMemorySituation();
-  const QByteArray cause =
-      memory.limit_mib ? (OutOfMemory(memory) + QStringLiteral(": ")).toLocal8Bit() : QByteArray();
+  if (!memory.limit_mib) return;
+  const QByteArray cause = (OutOfMemory(memory) + QStringLiteral(": ")).toLocal8Bit();
   stalled_length = Fitted(std::snprintf(stalled_line, sizeof stalled_line,
                                         "%s: %sQt's start has not ended after %u s, so the window cannot be shown\n",
                                         program.constData(), cause.constData(), kStartLimitSeconds),
                           sizeof stalled_line);
   std::signal(SIGALRM, OnStartStalled);
   alarm(kStartLimitSeconds);
-  if (!memory.limit_mib) return;
   crashed_length = Fitted(std::snprintf(crashed_line, sizeof crashed_line,
                                         "%s: %sthe program crashed, as code that does not check for a failed "
                                         "allocation does\n",
