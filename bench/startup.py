@@ -125,6 +125,19 @@ def start_display(tmp):
     return xvfb, wm, dpy, env
 
 
+def close_window(dpy, window, what):
+    """Asks the client under `window` to close, as a window manager's close
+    button does (WM_DELETE_WINDOW)."""
+    protocols = dpy.intern_atom("WM_PROTOCOLS")
+    delete = dpy.intern_atom("WM_DELETE_WINDOW")
+    client = find_client(window, protocols)
+    if client is None:
+        raise RuntimeError(f"{what}: no window takes WM_DELETE_WINDOW")
+    client.send_event(protocol.event.ClientMessage(
+        window=client, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0])))
+    dpy.flush()
+
+
 def find_client(window, wm_protocols):
     """The window under `window` (itself included) that speaks WM_PROTOCOLS."""
     if window.get_full_property(wm_protocols, Xatom.ATOM) is not None:
@@ -191,14 +204,7 @@ def one_run(program, dpy, env, account):
                             cpu = account.ms(pid) - cpu_before
             if began is None:
                 raise RuntimeError(f"{program}: the window was mapped before the program ran")
-            protocols = dpy.intern_atom("WM_PROTOCOLS")
-            delete = dpy.intern_atom("WM_DELETE_WINDOW")
-            client = find_client(window, protocols)
-            if client is None:
-                raise RuntimeError(f"{program}: no window takes WM_DELETE_WINDOW")
-            client.send_event(protocol.event.ClientMessage(
-                window=client, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0])))
-            dpy.flush()
+            close_window(dpy, window, program)
             process.wait(timeout=TIMEOUT_S)
         except BaseException:
             os.killpg(process.pid, signal.SIGKILL)

@@ -40,11 +40,11 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, protocol
+from Xlib import X
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from startup import find_client, median_interval, quartiles, start_display  # noqa: E402
+from startup import close_window, median_interval, quartiles, start_display  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINE_PREFIX_TOOL = os.path.join(HERE, "..", "scripts", "windows", "wine-prefix")
@@ -103,14 +103,7 @@ def one_run(exe, dpy, env):
             if event.type == X.MapNotify and not event.override:
                 if event.window.get_attributes().map_state == X.IsViewable:
                     window, shown = event.window, time.perf_counter()
-        protocols = dpy.intern_atom("WM_PROTOCOLS")
-        delete = dpy.intern_atom("WM_DELETE_WINDOW")
-        client = find_client(window, protocols)
-        if client is None:
-            raise RuntimeError(f"{exe}: no window takes WM_DELETE_WINDOW")
-        client.send_event(protocol.event.ClientMessage(
-            window=client, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0])))
-        dpy.flush()
+        close_window(dpy, window, exe)
         process.wait(timeout=TIMEOUT_S)
     except BaseException:
         os.killpg(process.pid, signal.SIGKILL)

@@ -438,7 +438,10 @@ def qt_texts_scene(desktop, args, log):
     program.close()
 
 
-def main():
+def program_arguments():
+    """The command line of a script that runs the Windows program: the
+    emulator that starts it, the program, its layout and where screenshots
+    go (made if missing), and the runner's --scene."""
     parser = argument_parser()
     parser.add_argument("--emulator", nargs="+", required=True)
     parser.add_argument("--program", required=True)
@@ -446,6 +449,11 @@ def main():
     parser.add_argument("--shots", required=True)
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
+    return args
+
+
+def main():
+    args = program_arguments()
 
     @contextlib.contextmanager
     def setup(processes, log):

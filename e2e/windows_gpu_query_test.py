@@ -23,8 +23,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from polling import Failure  # noqa: E402
-from scenes import argument_parser, run_scenes  # noqa: E402
-from windows_e2e_test import WindowsProgram, windows_desktop  # noqa: E402
+from scenes import run_scenes  # noqa: E402
+from windows_e2e_test import WindowsProgram, program_arguments, windows_desktop  # noqa: E402
 
 TRACES = "trace+d3d9,+loaddll"
 D3D9_LOADED = re.compile(r"trace:loaddll:.*Loaded .*d3d9\.dll", re.IGNORECASE)
@@ -47,13 +47,7 @@ def scene(desktop, args, log):
 
 
 def main():
-    parser = argument_parser()
-    parser.add_argument("--emulator", nargs="+", required=True)
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--layout", required=True)
-    parser.add_argument("--shots", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
+    args = program_arguments()
 
     @contextlib.contextmanager
     def setup(processes, log):
