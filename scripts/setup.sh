@@ -51,8 +51,12 @@ done
 # ones are left out of the list.
 installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null |
             awk '$2 == "installed" { print $1 }' || true)
+# Each package once, in the order first named: the groups share some.
 missing=()
+declare -A seen=()
 for package in "${wanted[@]}"; do
+  [ -n "${seen[$package]:-}" ] && continue
+  seen[$package]=1
   grep -qx "$package" <<<"$installed" || missing+=("$package")
 done
 ((${#missing[@]})) || exit 0
