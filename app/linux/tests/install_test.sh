@@ -50,6 +50,12 @@ check "the action is named CNPJ alfanumérico" '[ "$(action Name)" = "CNPJ alfan
 check "StartupWMClass is the window class the program sets" '[ "$(key StartupWMClass)" = cpfcnpj ]'
 check "Name and Comment are Portuguese" '[ "$(key Name)" = "CPF e CNPJ" ] && key Comment | grep -q "dígitos verificadores"'
 check "the manual page is compressed" 'gzip -t "$prefix/share/man/man1/cpfcnpj.1.gz"'
+# A gzip header holds a flag byte (bit 3: a file name follows) and a time
+# stamp: both empty, so that two checkouts build the same bytes.
+check "the compressed manual page holds no file name and no time stamp" \
+  '[ "$(od -An -tx1 -j3 -N5 "$prefix/share/man/man1/cpfcnpj.1.gz" | tr -d " ")" = 0000000000 ]'
+check "the menu entry opens no terminal" '[ "$(key Terminal)" = false ]'
+check "the action has its English name" '[ "$(action "Name\[en\]")" = "Alphanumeric CNPJ" ]'
 check "the metainfo is in share/metainfo/" '[ -f "$prefix/share/metainfo/cpfcnpj.metainfo.xml" ]'
 check "the program has no RUNPATH or RPATH" \
   '! readelf -d "$prefix/bin/cpfcnpj" | grep -Eq "\((RUNPATH|RPATH)\)"'
