@@ -36,6 +36,8 @@ class ClientScrollerTest : public QObject {
   void arrowStep_data();
   void arrowStep();
   void barsComeBackAtTheStart();
+  void barsForTheSize_data();
+  void barsForTheSize();
 };
 
 // Scroll values as (horizontal, vertical). The margin around the control is
@@ -140,6 +142,46 @@ void ClientScrollerTest::barsComeBackAtTheStart() {
   QVERIFY(horizontal && vertical);
   QCOMPARE(QPoint(horizontal->value(), vertical->value()), QPoint(0, 0));
   QCOMPARE(scroller.Client()->pos(), QPoint(0, 0));
+}
+
+// Which bars a window shows, its size given beyond (or short of) the
+// controls' 600 x 400 in pixels and in bar extents: a bar shows where the
+// view is too small in its direction, also where the other bar's room made
+// it so.
+void ClientScrollerTest::barsForTheSize_data() {
+  QTest::addColumn<QSize>("beyond");   // pixels
+  QTest::addColumn<QSize>("extents");  // bar extents
+  QTest::addColumn<bool>("horizontal");
+  QTest::addColumn<bool>("vertical");
+  QTest::newRow("the controls' size: none") << QSize(0, 0) << QSize(0, 0) << false << false;
+  QTest::newRow("larger: none") << QSize(30, 30) << QSize(0, 0) << false << false;
+  QTest::newRow("a pixel too narrow: the horizontal bar, which leaves it too short")
+      << QSize(-1, 0) << QSize(0, 0) << true << true;
+  QTest::newRow("a pixel too narrow, room for a bar below: the horizontal one")
+      << QSize(-1, 0) << QSize(0, 1) << true << false;
+  QTest::newRow("a pixel too short, room for a bar beside: the vertical one")
+      << QSize(0, -1) << QSize(1, 0) << false << true;
+  QTest::newRow("too short, and the vertical bar leaves it too narrow: both")
+      << QSize(-1, -1) << QSize(1, 0) << true << true;
+  QTest::newRow("too narrow, and the horizontal bar leaves it too short: both")
+      << QSize(-1, -1) << QSize(0, 1) << true << true;
+  QTest::newRow("too narrow and too short: both") << QSize(-100, -100) << QSize(0, 0) << true << true;
+}
+
+void ClientScrollerTest::barsForTheSize() {
+  QFETCH(QSize, beyond);
+  QFETCH(QSize, extents);
+  QFETCH(bool, horizontal);
+  QFETCH(bool, vertical);
+  QWidget area;
+  ClientScroller scroller(&area);
+  scroller.Client()->setMinimumSize(kControls);
+  const int extent = area.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &area);
+  area.resize(kControls + beyond + extents * extent);
+  scroller.LayOut();
+  area.show();
+  QCOMPARE(Bar(&area, Qt::Horizontal) != nullptr, horizontal);
+  QCOMPARE(Bar(&area, Qt::Vertical) != nullptr, vertical);
 }
 
 QTEST_MAIN(ClientScrollerTest)
