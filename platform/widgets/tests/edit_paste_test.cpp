@@ -2,6 +2,7 @@
 // by every way a paste comes in; text and caret after it.
 #include <QApplication>
 #include <QClipboard>
+#include <QMouseEvent>
 #include <QWidget>
 #include <QtTest>
 
@@ -22,6 +23,8 @@ class EditPasteTest : public QObject {
   void drop_data();
   void drop();
   void refusedPasteKeyPastesNothing();
+  void middleButtonPaste_data();
+  void middleButtonPaste();
 
  private:
   std::unique_ptr<QWidget> window_;
@@ -132,6 +135,37 @@ void EditPasteTest::refusedPasteKeyPastesNothing() {
   QVERIFY(PasteBy(PasteWay::kShiftInsert, edit_, "12\r\n"));
   QCOMPARE(edit_->text(), QString("12"));
   QCOMPARE(seen, QList<int>{22});
+}
+
+// The middle button pastes X11's selection at the caret, the box's own
+// selection given up first, as Qt's edit box does, with a line break or
+// without. The box holds "12345" with "234" selected and the caret after it,
+// as a press with Shift leaves it; the release pastes. Qt's offscreen
+// platform has no selection: the test runs on X (edit_paste_x11).
+void EditPasteTest::middleButtonPaste_data() {
+  QTest::addColumn<QString>("pasted");
+  QTest::newRow("one line: Qt's own paste") << QStringLiteral("ab");
+  QTest::newRow("a line and a break") << QStringLiteral("ab\n");
+  QTest::newRow("two lines") << QStringLiteral("ab\r\ncd");
+}
+
+void EditPasteTest::middleButtonPaste() {
+  QFETCH(QString, pasted);
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard->supportsSelection()) QSKIP("no X11 selection on this platform");
+  clipboard->setText(pasted, QClipboard::Selection);
+  QTRY_COMPARE(clipboard->text(QClipboard::Selection), pasted);
+  edit_->setText(QStringLiteral("12345"));
+  edit_->setSelection(1, 3);
+  changes_.clear();
+  const QPointF at(edit_->width() - 2, edit_->height() / 2);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, edit_->mapToGlobal(at), Qt::MiddleButton,
+                      Qt::NoButton, Qt::ShiftModifier);
+  QApplication::sendEvent(edit_, &release);
+  QCOMPARE(edit_->text(), QStringLiteral("1234ab5"));
+  QCOMPARE(edit_->cursorPosition(), 6);
+  QVERIFY(!edit_->hasSelectedText());
+  QCOMPARE(changes_, QStringList{QStringLiteral("1234ab5")});
 }
 
 QTEST_MAIN(EditPasteTest)
