@@ -18,11 +18,11 @@ import tempfile
 
 import pyatspi
 
-from accessible import caret_of, has_state, text_of
+from accessible import caret_of, find_all, has_state, text_of
 from desktop import run_desktop_scenes
-from polling import expect, poll
+from polling import Failure, expect, poll
 from processes import run
-from program import CAPTION, GENERAL, Program, title_of
+from program import CAPTION, EDIT1, EDIT2, FISICA, GENERAL, JURIDICA, Program, title_of
 
 
 def clear_edit1(desktop, program):
@@ -127,6 +127,29 @@ def start(desktop, log):
     for item in (program.fisica, program.juridica):
         expect(f"{item.name} checked", has_state(item, pyatspi.STATE_CHECKED), False)
     desktop.shot("01-start")
+    program.close()
+
+
+def what_a_screen_reader_hears(desktop, log):
+    log("what a screen reader hears of each control: its role, name and description")
+    program = started(desktop)
+    # (role, name, description), as the window's layout gives them.
+    rows = (
+        (pyatspi.ROLE_TEXT, EDIT1, "Digite só os algarismos: a pontuação entra sozinha. "
+                                   "O número é conferido quando o foco sai do campo."),
+        (pyatspi.ROLE_TEXT, EDIT2, "Um segundo campo de texto, sem formatação nem conferência."),
+        (pyatspi.ROLE_RADIO_BUTTON, FISICA, "O número é um CPF, de 11 algarismos."),
+        (pyatspi.ROLE_RADIO_BUTTON, JURIDICA, "O número é um CNPJ, de 14 algarismos."),
+        (None, "Tipo de pessoa", "Escolha FISICA para um CPF ou JURIDICA para um CNPJ."),
+    )
+    wrong = []
+    for role, name, description in rows:
+        found = find_all(program.frame, lambda a: a.name == name and (role is None or a.getRole() == role))
+        heard = [a.description for a in found]
+        if heard != [description]:
+            wrong.append(f"{name!r}: heard {heard!r}, not [{description!r}]")
+    if wrong:
+        raise Failure("; ".join(wrong))
     program.close()
 
 
@@ -439,7 +462,7 @@ def alphanumeric_cnpj_paste(desktop, log):
 
 def main():
     return run_desktop_scenes("e2e", (
-        start, tab_order_with_no_kind, tab_order_with_a_kind, cpf_digit_by_digit,
+        start, what_a_screen_reader_hears, tab_order_with_no_kind, tab_order_with_a_kind, cpf_digit_by_digit,
         cpf_check_digit_message, edit_in_the_middle, general_message, valid_cpf,
         conversion_error, paste, spreadsheet_cell_pasted, cnpj_digit_by_digit, closing, named_demo,
         alphanumeric_cnpj, alphanumeric_cnpj_messages, alphanumeric_cnpj_paste))
