@@ -11,10 +11,14 @@ xfwm4 (without its compositor) and openbox told to draw no frame in turn:
   field and a click on a radio item, the last focus event the program sends
   (object:state-changed:focused, which a screen reader speaks) names the
   control that has the focus;
+- leaving the number field with a valid number by each of those ways, the
+  control the focus goes to is heard gaining it once;
 - the main window's icon name (WM_ICON_NAME and _NET_WM_ICON_NAME, what a
   task bar or a minimised window shows) is the application title;
 - the message box's frame, as the window manager draws it (xwininfo and
-  _NET_FRAME_EXTENTS), stands centred on the screen within a pixel.
+  _NET_FRAME_EXTENTS), stands centred on the screen's work area within a
+  pixel, also with a task bar (a dock window with a strut) that takes the
+  bottom of the screen out of the work area.
 
 Usage: dbus-run-session -- /usr/bin/python3 window_managers_test.py --program PATH --shots DIR
 """
@@ -26,6 +30,8 @@ import sys
 import tempfile
 
 import pyatspi
+import Xlib.display
+from Xlib import X, Xatom
 
 from accessible import has_state, text_of
 from desktop import OPENBOX, XFWM4, Desktop, outer_geometry, screen_area, windows_of
@@ -175,6 +181,37 @@ def focus_heard_after_the_messages(desktop, path, log, window_manager):
         raise Failure(f"{len(wrong)} of the rows:\n" + "\n".join(wrong))
 
 
+def focus_heard_once_leaving_a_valid_number(desktop, path, log, window_manager):
+    log(f"{window_manager[1]}: leaving a valid number, the next control is heard once")
+    program = Program(desktop, path)
+    listener = FocusEvents(program)
+    wrong = []
+    try:
+        program.wait_focus(program.edit2)
+        desktop.click(program.fisica)
+        program.wait_checked(program.fisica)
+        ends_in = {"Tab": program.fisica, "shift+Tab": program.edit2, "click on Edit2": program.edit2,
+                   "click on FISICA": program.fisica}
+        for how, target in ends_in.items():
+            fill_edit1(desktop, program, list("11144477735"), "111.444.777-35")
+            listener.all_heard()
+            del listener.heard[:]
+            leave_by(desktop, program, how)
+            program.wait_focus(target)
+            listener.all_heard()
+            gained = [name for name, gains in listener.heard if gains]
+            if gained != [target.name]:
+                wrong.append(f"{window_manager[1]}, left by {how}: the focus gains heard are {gained!r}, "
+                             f"not [{target.name!r}]")
+                log("  " + wrong[-1])
+            expect(f"left by {how}: message boxes", program.boxes(), [])
+    finally:
+        listener.stop()
+    program.close()
+    if wrong:
+        raise Failure(f"{len(wrong)} of the ways:\n" + "\n".join(wrong))
+
+
 def icon_name_is_the_title(desktop, path, log, folder):
     log("the icon name of the main window is the application title")
     # (the program file's name, the type WM_ICON_NAME is written in)
@@ -207,8 +244,46 @@ def box_frame(desktop, program, title):
     return outer_geometry(desktop.env, ids[0]) if len(ids) == 1 else None
 
 
+class TaskBar:
+    """A dock along the bottom of the screen that keeps `height` pixels for
+    itself (_NET_WM_STRUT and _NET_WM_STRUT_PARTIAL), as a desktop's panel
+    does: the window manager takes them out of the work area."""
+
+    def __init__(self, env, height):
+        self.display = Xlib.display.Display(env["DISPLAY"])
+        screen = self.display.screen()
+        width, full = screen.width_in_pixels, screen.height_in_pixels
+        self.screen_height = full
+        self.window = screen.root.create_window(
+            0, full - height, width, height, 0, screen.root_depth, X.InputOutput, X.CopyFromParent,
+            background_pixel=screen.black_pixel)
+        atom = self.display.intern_atom
+        self.window.change_property(atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
+                                    [atom("_NET_WM_WINDOW_TYPE_DOCK")])
+        self.window.change_property(atom("_NET_WM_STRUT"), Xatom.CARDINAL, 32, [0, 0, 0, height])
+        self.window.change_property(atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32,
+                                    [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1])
+        self.window.map()
+        self.display.flush()
+
+    def close(self):
+        self.window.destroy()
+        self.display.close()
+
+
+def box_centred_above_a_task_bar(desktop, path, log, window_manager):
+    log(f"{window_manager[1]}: a task bar at the bottom, the box centred on what it leaves")
+    task_bar = TaskBar(desktop.env, 48)
+    try:
+        poll("the work area to leave out the task bar",
+             lambda: screen_area(desktop.env)[3] == task_bar.screen_height - 48)
+        box_centred(desktop, path, log, window_manager)
+    finally:
+        task_bar.close()
+
+
 def box_centred(desktop, path, log, window_manager):
-    log(f"{window_manager[1]}: the message box's frame centred on the screen")
+    log(f"{window_manager[1]}: the message box's frame centred on the screen's work area")
     program = Program(desktop, path)
     title = title_of(path)
     fill_edit1(desktop, program, ["1"], "1")
@@ -279,6 +354,10 @@ def main():
         under(OPENBOX, box_centred),
         under(XFWM4, focus_heard_after_the_messages),
         under(XFWM4, box_centred),
+        under(OPENBOX, box_centred_above_a_task_bar),
+        under(XFWM4, box_centred_above_a_task_bar),
+        under(OPENBOX, focus_heard_once_leaving_a_valid_number),
+        under(XFWM4, focus_heard_once_leaving_a_valid_number),
         under(None, box_centred),
     ], setup, only=args.scenes)
 
