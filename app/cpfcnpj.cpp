@@ -11,10 +11,10 @@
 #include "platform/widgets/application.h"
 
 int main(int argc, char** argv) {
-  OpenClosedStandardStreams();
   const CommandLineRequest request = ReadCommandLine(argc, argv);
   if (const std::optional<int> status = AnswerCommandLine(request)) return *status;
   MarkRunningCopy();
+  OpenClosedStandardStreams();
   // The icon's pixels as they are linked in, not copied.
   const QImage icon(reinterpret_cast<const uchar*>(MAINICON), MAINICON_width, MAINICON_height,
                     QImage::Format_ARGB32);
