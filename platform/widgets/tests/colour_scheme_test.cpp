@@ -1,5 +1,10 @@
-// PaintsWithSystemColours: which colour schemes the classic style paints.
+// PaintsWithSystemColours: which colour schemes the classic style paints;
+// FollowColourScheme and the rule of Qt's that it relies on.
+#include <QApplication>
+#include <QStyle>
 #include <QtTest>
+
+#include <vector>
 
 #include "platform/widgets/colour_scheme.h"
 
@@ -9,6 +14,9 @@ class ColourSchemeTest : public QObject {
  private slots:
   void paintsWithSystemColours_data();
   void paintsWithSystemColours();
+  void styleOverride_data();
+  void styleOverride();
+  void followColourSchemeKeepsAnOverride();
 };
 
 void ColourSchemeTest::paintsWithSystemColours_data() {
@@ -45,6 +53,45 @@ void ColourSchemeTest::paintsWithSystemColours() {
   QFETCH(QRgb, faceText);
   QFETCH(bool, classic);
   QCOMPARE(PaintsWithSystemColours({highContrast, window, windowText, face, faceText}), classic);
+}
+
+// Qt's rule that FollowColourScheme relies on: QT_STYLE_OVERRIDE names the
+// style of an application started without -style, and a -style on the
+// command line wins over it. Qt reads the variable for the first application
+// of a process only and keeps what it read for the later ones: the row of
+// the variable alone comes first, and the others name another style.
+void ColourSchemeTest::styleOverride_data() {
+  QTest::addColumn<QByteArray>("override");
+  QTest::addColumn<QList<QByteArray>>("arguments");
+  QTest::addColumn<QString>("style");
+  QTest::newRow("the variable alone") << QByteArray("windows") << QList<QByteArray>{} << "windows";
+  QTest::newRow("-style NAME wins") << QByteArray("windows") << QList<QByteArray>{"-style", "fusion"} << "fusion";
+  QTest::newRow("-style=NAME wins") << QByteArray("windows") << QList<QByteArray>{"-style=fusion"} << "fusion";
+}
+
+void ColourSchemeTest::styleOverride() {
+  QFETCH(QByteArray, override);
+  QFETCH(QList<QByteArray>, arguments);
+  QFETCH(QString, style);
+  qputenv("QT_STYLE_OVERRIDE", override);
+  QByteArray program("colour_scheme_tests");
+  std::vector<char*> argv{program.data()};
+  for (QByteArray& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  int argc = static_cast<int>(argv.size()) - 1;
+  {
+    QApplication app(argc, argv.data());
+    QCOMPARE(app.style()->name(), style);
+  }
+  qunsetenv("QT_STYLE_OVERRIDE");
+}
+
+// A style the user named in QT_STYLE_OVERRIDE stays, whatever the scheme.
+void ColourSchemeTest::followColourSchemeKeepsAnOverride() {
+  qputenv("QT_STYLE_OVERRIDE", "fusion");
+  FollowColourScheme();
+  QCOMPARE(qgetenv("QT_STYLE_OVERRIDE"), QByteArray("fusion"));
+  qunsetenv("QT_STYLE_OVERRIDE");
 }
 
 QTEST_APPLESS_MAIN(ColourSchemeTest)
