@@ -439,10 +439,13 @@ def qt_texts_scene(desktop, args, log):
     program.close()
 
 
-def colours_prefix():
+def colours_prefix(args):
     """The Wine prefix the colour schemes are set in: one of their own, beside
-    the test's."""
-    return os.environ.get("CPFCNPJ_WINEPREFIX", os.path.abspath("wine-e2e")) + "-colours"
+    the test's (or the screenshots' folder), never the shared one."""
+    test_prefix = os.environ.get("CPFCNPJ_WINEPREFIX")
+    if test_prefix:
+        return test_prefix + "-colours"
+    return os.path.join(os.path.dirname(os.path.abspath(args.shots)), "wine-e2e-colours")
 
 
 def texts_under(desktop, args, log, scheme, colours, arguments=()):
@@ -451,7 +454,7 @@ def texts_under(desktop, args, log, scheme, colours, arguments=()):
     general message shown, and measures every text of the window and of the
     box on screenshots. Returns the window's client area as read and the
     texts under contrast.READABLE."""
-    env = {"CPFCNPJ_WINEPREFIX": colours_prefix()}
+    env = {"CPFCNPJ_WINEPREFIX": colours_prefix(args)}
     contrast.use_colours(args.emulator, {**desktop.env, **env}, colours)
     program = WindowsProgram(desktop, args.emulator + [args.program, *arguments], args.layout, env=env)
     program.wait_focus()
