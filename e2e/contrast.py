@@ -95,9 +95,9 @@ def marked_rectangle(picture, ground, band):
     with no pixel of `ground` at all (a rule drawn across the whole width)."""
     rows = [r for r in range(*band) if ground in picture.rows[r]
             and any(p != ground for p in picture.rows[r])]
-    columns = [c for c in range(picture.width) if any(picture.rows[r][c] != ground for r in rows)]
     if not rows:
         return None
+    columns = [c for c in range(picture.width) if any(picture.rows[r][c] != ground for r in rows)]
     return columns[0], rows[0], columns[-1] + 1 - columns[0], rows[-1] + 1 - rows[0]
 
 
@@ -132,13 +132,13 @@ def window_texts(picture, controls):
 
 def box_texts(picture):
     """The texts of a message box (its client area in `picture`): its text,
-    the band of rows above the lowest one, and the OK button's caption,
-    inside the button, which is what stands out from the lowest band's own
-    ground (the box's, or a panel's behind the button). A box whose text or
-    button is not seen at all gives that text no pixel but its ground."""
+    above the lowest band of rows that holds anything but the box's ground,
+    and the OK button's caption, inside the button, which is what stands out
+    from that band's own ground (the box's, or a panel's behind the button).
+    A text or a button not seen at all gives no pixel but a ground."""
     ground = text_contrast(picture.part(0, 0, picture.width, picture.height))[2]
     bands = row_bands(picture, ground)
-    if len(bands) < 2:
+    if not bands:
         return [("the box's text", [(0, ground)]), ("the OK button's caption", [(0, ground)])]
     lowest = bands[-1]
     panel = text_contrast(picture.part(0, lowest[0], picture.width, lowest[1] - lowest[0]))[2]
@@ -148,7 +148,7 @@ def box_texts(picture):
         left, top, width, height = button
         caption = picture.part(left + BUTTON_INSET, top + BUTTON_INSET,
                                width - 2 * BUTTON_INSET, height - 2 * BUTTON_INSET) or [(0, panel)]
-    return [("the box's text", picture.part(0, 0, picture.width, lowest[0])),
+    return [("the box's text", picture.part(0, 0, picture.width, lowest[0]) or [(0, ground)]),
             ("the OK button's caption", caption)]
 
 
