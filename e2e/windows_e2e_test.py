@@ -29,6 +29,7 @@ from Xlib import X, Xatom, display as xdisplay
 from Xlib.ext import xfixes
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import contrast  # noqa: E402
 from desktop import Desktop, client_geometry  # noqa: E402
 from polling import TIMEOUT, Failure, expect, poll  # noqa: E402
 from processes import run  # noqa: E402
@@ -438,6 +439,75 @@ def qt_texts_scene(desktop, args, log):
     program.close()
 
 
+def colours_prefix(args):
+    """The Wine prefix the colour schemes are set in: one of their own, beside
+    the test's (or the screenshots' folder), never the shared one."""
+    test_prefix = os.environ.get("CPFCNPJ_WINEPREFIX")
+    if test_prefix:
+        return test_prefix + "-colours"
+    return os.path.join(os.path.dirname(os.path.abspath(args.shots)), "wine-e2e-colours")
+
+
+def texts_under(desktop, args, log, scheme, colours, arguments=()):
+    """Starts the program (with `arguments`) under the colour scheme
+    `colours` (contrast.use_colours), types into both edit boxes, has the
+    general message shown, and measures every text of the window and of the
+    box on screenshots. Returns the window's client area as read and the
+    texts under contrast.READABLE."""
+    env = {"CPFCNPJ_WINEPREFIX": colours_prefix(args)}
+    contrast.use_colours(args.emulator, {**desktop.env, **env}, colours)
+    program = WindowsProgram(desktop, args.emulator + [args.program, *arguments], args.layout, env=env)
+    program.wait_focus()
+    desktop.type("77")
+    program.wait_text("Edit2", "77")
+    program.click("RadioGroup1", 0)
+    program.click("Edit1")
+    desktop.type("1234")
+    program.wait_text("Edit1", "123.4")
+    area = client_geometry(desktop.env, program.window)
+    window = contrast.Picture(contrast.settled_shot(desktop, f"windows-colours-{scheme}", area), *area)
+    log(f"{scheme}: the main window")
+    texts = contrast.window_texts(window, program.controls)
+    face = contrast.text_contrast(texts[0][1])[2]
+    if colours and face != tuple(int(v) for v in colours["ButtonFace"].split()):
+        raise Failure(f"the window's ground is {face}, not the scheme's ButtonFace: "
+                      "the scheme did not reach the program")
+    bad = contrast.unreadable(texts, log)
+    program.click("Edit2")
+    program.box()
+    box_area = client_geometry(desktop.env, desktop.windows_named(TITLE)[0])
+    box = contrast.Picture(contrast.settled_shot(desktop, f"windows-colours-{scheme}-box", box_area),
+                           *box_area)
+    log(f"{scheme}: the message box")
+    bad += contrast.unreadable(contrast.box_texts(box), log)
+    program.close_box(GENERAL, "Return")
+    program.close()
+    return window.rows, bad
+
+
+def colour_scheme_scene(scheme, colours):
+    """A scene: every text of the window and of the message box at least
+    contrast.READABLE against its ground under the colour scheme
+    `colours`."""
+    def scene(desktop, args, log):
+        _, bad = texts_under(desktop, args, log, scheme, colours)
+        if bad:
+            raise Failure(f"texts unreadable under {scheme}: " + "; ".join(bad))
+    return scene
+
+
+def colours_as_made(desktop, args, log):
+    """The prefix's own light scheme: every text readable, and the window
+    pixel for pixel as the themed style draws it when asked for by name."""
+    as_made, bad = texts_under(desktop, args, log, "as-made", None)
+    themed, _ = texts_under(desktop, args, log, "as-made-windowsvista", None,
+                            ("-style", "windowsvista"))
+    if bad:
+        raise Failure("texts unreadable under the prefix's own scheme: " + "; ".join(bad))
+    if as_made != themed:
+        raise Failure("the window differs from the themed style's under the light scheme")
+
+
 def program_arguments():
     """The command line of a script that runs the Windows program: the
     emulator that starts it, the program, its layout and where screenshots
@@ -472,6 +542,12 @@ def main():
         ("spreadsheet_cell_pasted", lambda desktop, log: spreadsheet_cell_pasted(desktop, args, log)),
         ("alphanumeric_cnpj", lambda desktop, log: alphanumeric_scenes(desktop, args, log)),
         ("qt_texts", lambda desktop, log: qt_texts_scene(desktop, args, log)),
+        ("colours_as_made", lambda desktop, log: colours_as_made(desktop, args, log)),
+        *[(f"colours_{scheme}", lambda desktop, log, scene=colour_scheme_scene(scheme, colours):
+           scene(desktop, args, log)) for scheme, colours in (
+              ("high_contrast_black", contrast.HIGH_CONTRAST_BLACK),
+              ("high_contrast_white", contrast.HIGH_CONTRAST_WHITE),
+              ("dark", contrast.DARK))],
     ], setup, needs_session_bus=False, only=args.scenes)
 
 

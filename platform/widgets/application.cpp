@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/widgets/application_title.h"
+#include "platform/widgets/colour_scheme.h"
 #include "platform/widgets/cp1252_qstring.h"
 #include "platform/widgets/display_guard.h"
 #include "platform/widgets/error_report.h"
@@ -25,10 +26,11 @@ namespace {
 // Runs before the Qt application is made: the display guard first, so that
 // a program with no display to show its window on ends before it has loaded
 // anything, then the font configuration, which Qt's font set-up then finds
-// ready.
+// ready, and the style the desktop's colour scheme needs.
 int& BeforeQt(int& argc, char** argv) {
   GuardDisplay(argc, argv);
   LoadFontConfiguration();
+  FollowColourScheme();
   return argc;
 }
 
