@@ -160,17 +160,20 @@ constexpr QRgb kNavy = 0xff000080, kSilver = 0xffc0c0c0, kWhite = 0xffffffff;
 
 }  // namespace
 
-// The side picture: a ground from the card's dark blue at the top to its
-// light blue at the bottom, a row at a time in 100 % rows so that the 200 %
-// picture is the 100 % one's ground twice over, and the icon at 64 (128 at
-// 200 %) on a white tile near the top.
+// The side picture: a ground from a dark to a lighter blue, neither of
+// them a colour of the icon, a row at a time in 100 % rows so that the
+// 200 % picture is the 100 % one's ground twice over, and the icon at 64
+// (128 at 200 %) on a white tile near the top.
 QImage WizardSide(const QImage& drawing, int scale) {
   if (scale != 1 && scale != 2) return {};
   constexpr int kWidth = 164, kHeight = 314, kIcon = 64, kTile = 80, kTileTop = 32;
+  constexpr QRgb kTop = qRgb(0x10, 0x20, 0x70), kBottom = qRgb(0x40, 0x70, 0xd0);
   QImage out(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
   for (int row = 0; row < kHeight; ++row) {
-    const int blue = 0x80 + (0xff - 0x80) * row / (kHeight - 1);
-    Fill(&out, QRect(0, row * scale, out.width(), scale), qRgb(0, 0, blue));
+    const auto mix = [row](int top, int bottom) { return top + (bottom - top) * row / (kHeight - 1); };
+    Fill(&out, QRect(0, row * scale, out.width(), scale),
+         qRgb(mix(qRed(kTop), qRed(kBottom)), mix(qGreen(kTop), qGreen(kBottom)),
+              mix(qBlue(kTop), qBlue(kBottom))));
   }
   const int tile_left = (kWidth - kTile) / 2;
   Fill(&out, QRect(tile_left * scale, kTileTop * scale, kTile * scale, kTile * scale), kSilver);
