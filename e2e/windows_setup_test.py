@@ -7,7 +7,8 @@ its Start-menu shortcut with no DLL path set (WINEPATH empty), so that every
 DLL and plugin must come from the install folder, sees its window and has a
 CPF judged; closes it (status 0), uninstalls silently and finds nothing left:
 no install folder, no shortcut, no entry in the list. While the program
-runs, the setup program and the uninstaller change nothing.
+runs, the setup program and the uninstaller change nothing. The wizard
+shows its own pictures, made from the icon, at 100 % and 200 %.
 
 Usage: windows_setup_test.py --setup cpfcnpj-V-setup.exe --version V
            --makensis MAKENSIS --nsi setup.nsi --files files.nsh --icon cpfcnpj.ico

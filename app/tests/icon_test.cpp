@@ -87,8 +87,12 @@ void IconTest::iconFileHoldsEachSizeIn32Bits() {
   QFile file(QStringLiteral(CPFCNPJ_WINDOWS_ICON));
   QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
   const QByteArray bytes = file.readAll();
-  const auto word = [&bytes](qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
-  const auto dword = [&bytes](qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+  const auto word = [&bytes](qsizetype at) {
+    return qFromLittleEndian<quint16>(bytes.constData() + at);
+  };
+  const auto dword = [&bytes](qsizetype at) {
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
+  };
   QVERIFY(bytes.size() > 6);
   QCOMPARE(word(2), quint16(1));  // an icon, not a cursor
   QCOMPARE(int(word(4)), int(std::size(kSides)));
@@ -175,7 +179,8 @@ void IconTest::wholeFactors() {
         for (int dx = -1; dx <= 1; ++dx)
           around << drawn.pixel(std::clamp(sx + dx, 0, 31), std::clamp(sy + dy, 0, 31));
       QVERIFY2(around.contains(got), qPrintable(At(x, y, got)));
-      if (around.count(around[4]) == around.size()) QVERIFY2(got == around[4], qPrintable(At(x, y, got)));
+      if (around.count(around[4]) == around.size())
+        QVERIFY2(got == around[4], qPrintable(At(x, y, got)));
     }
   }
   // The card's top left corner, the drawing's pixel 2, 5, enclosed by
@@ -219,8 +224,12 @@ void IconTest::fillsItsSquare() {
   QVERIFY2(near(covered.left(), kCard.left() * scale) && near(covered.top(), kCard.top() * scale) &&
                near(covered.right() + 1, (kCard.right() + 1) * scale) &&
                near(covered.bottom() + 1, (kCard.bottom() + 1) * scale),
-           qPrintable(QStringLiteral("the card covers %1, %2 to %3, %4 of %5").arg(covered.left())
-                          .arg(covered.top()).arg(covered.right()).arg(covered.bottom()).arg(side)));
+           qPrintable(QStringLiteral("the card covers %1, %2 to %3, %4 of %5")
+                          .arg(covered.left())
+                          .arg(covered.top())
+                          .arg(covered.right())
+                          .arg(covered.bottom())
+                          .arg(side)));
   // (The card's rounded corners reach a sixteenth of the side inwards.)
   const int edge = std::max(1, side / 16);
   const QRect inside = covered.adjusted(edge, edge, -edge, -edge);

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
   const int size = MultiByteToWideChar(CP_UTF8, 0, argv[1], -1, nullptr, 0);
   std::wstring path(size, L'\0');
   MultiByteToWideChar(CP_UTF8, 0, argv[1], -1, path.data(), size);
-  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  HMODULE module = LoadLibraryExW(path.c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   if (!module) {
     std::fprintf(stderr, "icon_probe: %s: cannot be read (error %lu)\n", argv[1], GetLastError());
     return 1;
@@ -53,13 +54,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "icon_probe: %s: no icon group\n", argv[1]);
     return 1;
   }
-  const auto* directory = static_cast<const BYTE*>(Resource(module, group.c_str(), MAKEINTRESOURCEW(14)));
+  const auto* directory =
+      static_cast<const BYTE*>(Resource(module, group.c_str(), MAKEINTRESOURCEW(14)));
   for (int i = 2; i < argc; ++i) {
     const int side = std::atoi(argv[i]);
     // The image Windows picks for the side, and its own width and height:
     // a bitmap's header, or a PNG's.
-    const int id = LookupIconIdFromDirectoryEx(const_cast<BYTE*>(directory), TRUE, side, side, LR_DEFAULTCOLOR);
-    const auto* image = static_cast<const BYTE*>(Resource(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3)));
+    const int id = LookupIconIdFromDirectoryEx(const_cast<BYTE*>(directory), TRUE, side, side,
+                                               LR_DEFAULTCOLOR);
+    const auto* image =
+        static_cast<const BYTE*>(Resource(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(3)));
     int picked_width = 0, picked_height = 0;
     if (image && image[0] == 0x89 && image[1] == 'P') {
       const auto big_endian = [image](int at) {
@@ -72,10 +76,12 @@ int main(int argc, char** argv) {
       picked_width = header->biWidth;
       picked_height = header->biHeight / 2;
     }
-    HICON icon = static_cast<HICON>(LoadImageW(module, group.c_str(), IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
+    HICON icon = static_cast<HICON>(
+        LoadImageW(module, group.c_str(), IMAGE_ICON, side, side, LR_DEFAULTCOLOR));
     ICONINFO info{};
     if (!icon || !GetIconInfo(icon, &info) || !info.hbmColor) {
-      std::fprintf(stderr, "icon_probe: %s: no icon of side %d (error %lu)\n", argv[1], side, GetLastError());
+      std::fprintf(stderr, "icon_probe: %s: no icon of side %d (error %lu)\n", argv[1], side,
+                   GetLastError());
       return 1;
     }
     BITMAP bitmap{};
@@ -101,10 +107,12 @@ int main(int argc, char** argv) {
         bottom = std::max(bottom, y);
       }
     }
-    std::printf("%d: picked %dx%d, loaded %dx%d %d bits, ", side, picked_width, picked_height, int(bitmap.bmWidth),
-                int(bitmap.bmHeight), int(bitmap.bmBitsPixel));
-    if (right < 0) std::printf("none\n");
-    else std::printf("box %d %d %d %d\n", left, top, right, bottom);
+    std::printf("%d: picked %dx%d, loaded %dx%d %d bits, ", side, picked_width, picked_height,
+                int(bitmap.bmWidth), int(bitmap.bmHeight), int(bitmap.bmBitsPixel));
+    if (right < 0)
+      std::printf("none\n");
+    else
+      std::printf("box %d %d %d %d\n", left, top, right, bottom);
     DeleteObject(info.hbmColor);
     if (info.hbmMask) DeleteObject(info.hbmMask);
     DestroyIcon(icon);

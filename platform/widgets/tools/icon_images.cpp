@@ -8,6 +8,8 @@
 namespace icon_images {
 namespace {
 
+constexpr QRgb kNavy = 0xff000080, kSilver = 0xffc0c0c0, kWhite = 0xffffffff;
+
 // A pixel's colour, every fully transparent pixel the same.
 QRgb Pixel(const QImage& image, int x, int y) {
   const QRgb pixel = image.pixel(x, y);
@@ -78,8 +80,10 @@ void PutNumber(QImage* image, int number, int centre, int top, QRgb colour) {
     for (int row = 0; row < 5; ++row)
       for (int column = 0; column < 3; ++column)
         if (rows[row] & (4 >> column))
-          Fill(image, QRect(left + column * kDigitScale, top + row * kDigitScale, kDigitScale, kDigitScale),
-               colour);
+          Fill(
+              image,
+              QRect(left + column * kDigitScale, top + row * kDigitScale, kDigitScale, kDigitScale),
+              colour);
     left += advance;
   }
 }
@@ -118,7 +122,8 @@ QImage Reduced(const QImage& image, int side) {
   // so that each overlap is a whole number.
   const std::int64_t n = image.width();
   const auto overlap = [n, side](std::int64_t s, std::int64_t o) {
-    return std::max<std::int64_t>(0, std::min((s + 1) * side, (o + 1) * n) - std::max(s * side, o * n));
+    return std::max<std::int64_t>(
+        0, std::min((s + 1) * side, (o + 1) * n) - std::max(s * side, o * n));
   };
   QImage out(side, side, QImage::Format_ARGB32);
   for (int oy = 0; oy < side; ++oy) {
@@ -140,8 +145,9 @@ QImage Reduced(const QImage& image, int side) {
         continue;
       }
       const auto colour = [alpha](std::int64_t sum) { return int((sum + alpha / 2) / alpha); };
-      out.setPixel(ox, oy, qRgba(colour(red), colour(green), colour(blue),
-                                 int((alpha * 255 + area / 2) / area)));
+      out.setPixel(
+          ox, oy,
+          qRgba(colour(red), colour(green), colour(blue), int((alpha * 255 + area / 2) / area)));
     }
   }
   return out;
@@ -154,12 +160,6 @@ QImage IconImage(const QImage& drawing, int side) {
   return Drawn(drawing.convertToFormat(QImage::Format_ARGB32), side);
 }
 
-namespace {
-
-constexpr QRgb kNavy = 0xff000080, kSilver = 0xffc0c0c0, kWhite = 0xffffffff;
-
-}  // namespace
-
 // The side picture: a ground from a dark to a lighter blue, neither of
 // them a colour of the icon, a row at a time in 100 % rows so that the
 // 200 % picture is the 100 % one's ground twice over, and the icon at 64
@@ -170,18 +170,22 @@ QImage WizardSide(const QImage& drawing, int scale) {
   constexpr QRgb kTop = qRgb(0x10, 0x20, 0x70), kBottom = qRgb(0x40, 0x70, 0xd0);
   QImage out(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
   for (int row = 0; row < kHeight; ++row) {
-    const auto mix = [row](int top, int bottom) { return top + (bottom - top) * row / (kHeight - 1); };
+    const auto mix = [row](int top, int bottom) {
+      return top + (bottom - top) * row / (kHeight - 1);
+    };
     Fill(&out, QRect(0, row * scale, out.width(), scale),
          qRgb(mix(qRed(kTop), qRed(kBottom)), mix(qGreen(kTop), qGreen(kBottom)),
               mix(qBlue(kTop), qBlue(kBottom))));
   }
   const int tile_left = (kWidth - kTile) / 2;
   Fill(&out, QRect(tile_left * scale, kTileTop * scale, kTile * scale, kTile * scale), kSilver);
-  Fill(&out, QRect((tile_left + 1) * scale, (kTileTop + 1) * scale, (kTile - 2) * scale, (kTile - 2) * scale),
+  Fill(&out,
+       QRect((tile_left + 1) * scale, (kTileTop + 1) * scale, (kTile - 2) * scale,
+             (kTile - 2) * scale),
        kWhite);
   const int inset = (kTile - kIcon) / 2;
-  Put(&out, Drawn(drawing.convertToFormat(QImage::Format_ARGB32), kIcon * scale), (tile_left + inset) * scale,
-      (kTileTop + inset) * scale);
+  Put(&out, Drawn(drawing.convertToFormat(QImage::Format_ARGB32), kIcon * scale),
+      (tile_left + inset) * scale, (kTileTop + inset) * scale);
   return out;
 }
 
@@ -200,8 +204,11 @@ QImage WizardHeader(const QImage& drawing, int scale) {
 
 QImage ContactSheet(const QImage& drawing) {
   constexpr int kGap = 8, kFactor = 4, kLargest = 256, kLabel = 5 * kDigitScale;
-  constexpr QRgb kLight = 0xffffffff, kDark = 0xff202020, kCheckA = 0xffd8d8d8, kCheckB = 0xfff4f4f4;
-  const auto column_width = [](int side) { return side * kFactor <= kLargest ? side * kFactor : side; };
+  constexpr QRgb kLight = 0xffffffff, kDark = 0xff202020, kCheckA = 0xffd8d8d8,
+                 kCheckB = 0xfff4f4f4;
+  const auto column_width = [](int side) {
+    return side * kFactor <= kLargest ? side * kFactor : side;
+  };
   int width = kGap;
   for (int side : kSides) width += column_width(side) + kGap;
   const int light_top = kGap + kLabel + kGap, dark_top = light_top + kLargest + kGap,

@@ -47,24 +47,28 @@
 namespace {
 
 // The 16 colours of Windows' standard palette, in its order.
-constexpr QRgb kWindowsPalette[16] = {
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xc0c0c0,
-    0x808080, 0xff0000, 0x00ff00, 0xffff00, 0x0000ff, 0xff00ff, 0x00ffff, 0xffffff};
+constexpr QRgb kWindowsPalette[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                      0x008080, 0xc0c0c0, 0x808080, 0xff0000, 0x00ff00, 0xffff00,
+                                      0x0000ff, 0xff00ff, 0x00ffff, 0xffffff};
 
 // What makes `drawing` other than the icon's form, or an empty text.
 QString DrawingError(const QImage& drawing) {
   constexpr int side = icon_images::kDrawingSide;
-  if (drawing.size() != QSize(side, side)) return QStringLiteral("an icon must be %1 x %1").arg(side);
+  if (drawing.size() != QSize(side, side))
+    return QStringLiteral("an icon must be %1 x %1").arg(side);
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
       const QRgb pixel = drawing.pixel(x, y);
       if (qAlpha(pixel) != 0 && qAlpha(pixel) != 255)
-        return QStringLiteral("the pixel at %1, %2 is neither opaque nor transparent").arg(x).arg(y);
-      if (qAlpha(pixel) == 255 &&
-          std::find(std::begin(kWindowsPalette), std::end(kWindowsPalette), pixel & 0xffffff) ==
-              std::end(kWindowsPalette))
+        return QStringLiteral("the pixel at %1, %2 is neither opaque nor transparent")
+            .arg(x)
+            .arg(y);
+      if (qAlpha(pixel) == 255 && std::find(std::begin(kWindowsPalette), std::end(kWindowsPalette),
+                                            pixel & 0xffffff) == std::end(kWindowsPalette))
         return QStringLiteral("the colour #%1 at %2, %3 is not one of the 16 of Windows")
-            .arg(pixel & 0xffffff, 6, 16, QLatin1Char('0')).arg(x).arg(y);
+            .arg(pixel & 0xffffff, 6, 16, QLatin1Char('0'))
+            .arg(x)
+            .arg(y);
     }
   }
   return {};
@@ -123,7 +127,8 @@ QByteArray WindowsIcon(const QImage& drawing) {
   QByteArray file;
   QDataStream out(&file, QIODevice::WriteOnly);
   out.setByteOrder(QDataStream::LittleEndian);
-  out << quint16(0) << quint16(1) << quint16(images.size());  // an icon file and its number of images
+  // An icon file and its number of images.
+  out << quint16(0) << quint16(1) << quint16(images.size());
   quint32 offset = kDirectorySize + kEntrySize * quint32(images.size());
   for (size_t i = 0; i < images.size(); ++i) {
     const quint8 side = quint8(icon_images::kSides[i] % 256);  // 0 stands for 256
@@ -204,8 +209,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "image_data: %s: %s\n", argv[1], qPrintable(reader.errorString()));
     return 1;
   }
-  if (!mode.startsWith("--")) return WriteFile(output, PixelHeader(image, QString::fromLatin1(argv[2]),
-                                                                   source.fileName())) ? 0 : 1;
+  if (!mode.startsWith("--")) {
+    const QByteArray header = PixelHeader(image, QString::fromLatin1(argv[2]), source.fileName());
+    return WriteFile(output, header) ? 0 : 1;
+  }
   if (const QString error = DrawingError(image); !error.isEmpty()) {
     std::fprintf(stderr, "image_data: %s: %s\n", argv[1], qPrintable(error));
     return 1;
@@ -213,10 +220,14 @@ int main(int argc, char** argv) {
   const int number = sized ? QByteArray(argv[3]).toInt() : 0;
   QImage made;
   if (mode == "--ico") return WriteFile(output, WindowsIcon(image)) ? 0 : 1;
-  if (mode == "--png") made = icon_images::IconImage(image, number);
-  else if (mode == "--wizard-side") made = icon_images::WizardSide(image, number);
-  else if (mode == "--wizard-header") made = icon_images::WizardHeader(image, number);
-  else if (mode == "--sheet") made = icon_images::ContactSheet(image);
+  if (mode == "--png")
+    made = icon_images::IconImage(image, number);
+  else if (mode == "--wizard-side")
+    made = icon_images::WizardSide(image, number);
+  else if (mode == "--wizard-header")
+    made = icon_images::WizardHeader(image, number);
+  else if (mode == "--sheet")
+    made = icon_images::ContactSheet(image);
   else {
     std::fputs(kUsage, stderr);
     return 2;
