@@ -511,16 +511,20 @@ def card_box(pixels):
     return (min(x for x, _ in at), min(y for _, y in at), max(x for x, _ in at), max(y for _, y in at))
 
 
-def check_wizard_picture(name, screen, picture, scale, exact_share):
+def check_wizard_picture(name, grab, picture, scale, exact_share):
     """The icon's card of `picture` (the wizard's picture as made at 200 %)
-    stands in `screen` at `scale` (0.5 at 100 %, 1 at 200 %) of its size,
+    stands in the screen's pixels that `grab` returns, once it shows there,
+    at `scale` (0.5 at 100 %, 1 at 200 %) of its size,
     within 5 % and a pixel, and at least `exact_share` of its pixels on the
     screen are colours of the picture near the same place: the picture made
     from the icon, not NSIS's stock one, and sharp, where every pixel is,
     with no colour mixed by a smoothing stretch."""
-    on_screen, drawn = card_box(screen), card_box(picture)
-    if on_screen is None:
-        raise Failure(f"{name}: no icon on the screen")
+    def shown():
+        screen = grab()
+        box = card_box(screen)
+        return box and (screen, box)
+    screen, on_screen = poll(f"{name} on the screen", shown)
+    drawn = card_box(picture)
     sides = [(on_screen[2] - on_screen[0] + 1, drawn[2] - drawn[0] + 1),
              (on_screen[3] - on_screen[1] + 1, drawn[3] - drawn[1] + 1)]
     for got, made in sides:
@@ -570,18 +574,20 @@ def wizard_pictures_scene(desktop, folder, args, log):
                 row for row in setup_windows(desktop) if row[2] >= MESSAGE_BOX_HEIGHT], timeout=120)[0]
             x, y = client_geometry(desktop.env, wizard)[:2]
             desktop.shot(f"windows-setup-wizard-{dpi}-folder-page")
-            share = check_wizard_picture(f"the header at {dpi} DPI",
-                                         Pixels.of_screen(desktop, x + width // 2, y, width // 2, height // 5),
-                                         header, scale, exact_share)
+            share = check_wizard_picture(
+                f"the header at {dpi} DPI",
+                lambda: Pixels.of_screen(desktop, x + width // 2, y, width // 2, height // 5),
+                header, scale, exact_share)
             log(f"{dpi} DPI, the folder page: {share:.3f} of the header's icon in the picture's colours")
 
             desktop.xdotool("windowactivate", "--sync", wizard)
             desktop.keys("Return")  # Instalar
             poll("the finish page", lambda: side_picture_shown(desktop, x, y, height), timeout=120)
             desktop.shot(f"windows-setup-wizard-{dpi}-finish-page")
-            share = check_wizard_picture(f"the side picture at {dpi} DPI",
-                                         Pixels.of_screen(desktop, x, y, width * 2 // 5, height * 4 // 5),
-                                         side, scale, exact_share)
+            share = check_wizard_picture(
+                f"the side picture at {dpi} DPI",
+                lambda: Pixels.of_screen(desktop, x, y, width * 2 // 5, height * 4 // 5),
+                side, scale, exact_share)
             log(f"{dpi} DPI, the finish page: {share:.3f} of the side picture's icon in the picture's colours")
             if setup.poll() is not None:
                 raise Failure(f"the setup program ended on its finish page, status {setup.returncode}")
