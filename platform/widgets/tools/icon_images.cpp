@@ -21,9 +21,9 @@ QRgb Clamped(const QImage& image, int x, int y) {
   return Pixel(image, std::clamp(x, 0, image.width() - 1), std::clamp(y, 0, image.height() - 1));
 }
 
-// The drawing at `side` pixels: see IconImage, which this extends to every
-// whole power of two of the drawing's side and to any side between 16 and
-// 256, for the wizard's pictures.
+// The drawing at `side` pixels as IconImage draws it, for any side from 16
+// to 256 and for 32 times any power of two (the wizard's pictures take 96
+// and 128); a null image for other sides.
 QImage Drawn(const QImage& drawing, int side) {
   if (side == kDrawingSide / 2) return Halved(drawing);
   QImage image = drawing;
