@@ -7,10 +7,12 @@ its Start-menu shortcut with no DLL path set (WINEPATH empty), so that every
 DLL and plugin must come from the install folder, sees its window and has a
 CPF judged; closes it (status 0), uninstalls silently and finds nothing left:
 no install folder, no shortcut, no entry in the list. While the program
-runs, the setup program and the uninstaller change nothing.
+runs, the setup program and the uninstaller change nothing. The wizard
+shows its own pictures, made from the icon, at 100 % and 200 %.
 
 Usage: windows_setup_test.py --setup cpfcnpj-V-setup.exe --version V
            --makensis MAKENSIS --nsi setup.nsi --files files.nsh --icon cpfcnpj.ico
+           --wizard-side side.bmp --wizard-header header.bmp
            --running-mutex NAME --wine-prefix-tool scripts/windows/wine-prefix --layout Unit1.json --shots DIR
 """
 
@@ -145,6 +147,8 @@ def build_older_setup(args, folder):
     # zlib rather than the setup program's LZMA: built and unpacked in a
     # few seconds rather than half a minute; what it installs is the same.
     run(args.makensis, "-V2", "-XSetCompressor /FINAL zlib", f"-DVERSION={OLDER}", f"-DFILES={files}", f"-DICON={icon}",
+        f"-DWIZARD_SIDE={os.path.abspath(args.wizard_side)}",
+        f"-DWIZARD_HEADER={os.path.abspath(args.wizard_header)}",
         f"-DRUNNING_MUTEX={args.running_mutex}", f"-DOUTFILE={out}", args.nsi)
     return out
 
@@ -457,10 +461,144 @@ def installed_in_portuguese_scene(desktop, folder, args, log):
         prefix.stop()
 
 
+class Pixels:
+    """An image's pixels from a binary PPM (P6, 8 bits a channel, as
+    ImageMagick writes it with -depth 8): width,
+    height, and (r, g, b) of the pixel at x, y by calling it."""
+
+    def __init__(self, ppm):
+        _, width, height, _, self.data = ppm.split(maxsplit=4)
+        self.width, self.height = int(width), int(height)
+
+    def __call__(self, x, y):
+        at = 3 * (y * self.width + x)
+        return tuple(self.data[at:at + 3])
+
+    @staticmethod
+    def of_file(path):
+        return Pixels(subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True,
+                                     check=True).stdout)
+
+    @staticmethod
+    def of_screen(desktop, x, y, width, height):
+        return Pixels(subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                                      "+repage", "-depth", "8", "ppm:-"], env=desktop.env,
+                                     capture_output=True, check=True).stdout)
+
+
+def card_blue(pixel):
+    """Whether `pixel` is of the blues of the icon's card, its outline and
+    band (#000080, #0000ff and their mixes), which no other part of the
+    wizard's pictures or pages has."""
+    r, g, b = pixel
+    return r <= 8 and g <= 8 and b >= 100
+
+
+# LogPixels of 100 % and 200 %, and the least share of the icon's pixels
+# on the screen that are colours of the picture. The wizard stretches its
+# pictures (made at 200 %) to its controls: at 96 DPI exactly by half, at
+# 192 by 1 in width but under Wine by 0.955 in height (its dialog font's
+# line is 25 pixels high there, not twice 13), which mixes 17 % of them.
+WIZARD_SCALES = ((96, 1.0), (192, 0.75))
+
+
+def card_box(pixels):
+    """The box (left, top, right, bottom, all included) of the icon's card
+    among `pixels`, or None where there is none."""
+    at = [(x, y) for y in range(pixels.height) for x in range(pixels.width) if card_blue(pixels(x, y))]
+    if not at:
+        return None
+    return (min(x for x, _ in at), min(y for _, y in at), max(x for x, _ in at), max(y for _, y in at))
+
+
+def check_wizard_picture(name, grab, picture, scale, exact_share):
+    """The icon's card of `picture` (the wizard's picture as made at 200 %)
+    stands in the screen's pixels that `grab` returns, once it shows there,
+    at `scale` (0.5 at 100 %, 1 at 200 %) of its size,
+    within 5 % and a pixel, and at least `exact_share` of its pixels on the
+    screen are colours of the picture near the same place: the picture made
+    from the icon, not NSIS's stock one, and sharp, where every pixel is,
+    with no colour mixed by a smoothing stretch."""
+    def shown():
+        screen = grab()
+        box = card_box(screen)
+        return box and (screen, box)
+    screen, on_screen = poll(f"{name} on the screen", shown)
+    drawn = card_box(picture)
+    sides = [(on_screen[2] - on_screen[0] + 1, drawn[2] - drawn[0] + 1),
+             (on_screen[3] - on_screen[1] + 1, drawn[3] - drawn[1] + 1)]
+    for got, made in sides:
+        if abs(got - made * scale) > 0.05 * made * scale + 1:
+            raise Failure(f"{name}: the icon's card is {sides[0][0]} x {sides[1][0]} on the screen, "
+                          f"want {sides[0][1] * scale:g} x {sides[1][1] * scale:g}")
+    mixed = []
+    for y in range(on_screen[1], on_screen[3] + 1):
+        py = drawn[1] + (y - on_screen[1]) * (sides[1][1] - 1) // max(sides[1][0] - 1, 1)
+        for x in range(on_screen[0], on_screen[2] + 1):
+            px = drawn[0] + (x - on_screen[0]) * (sides[0][1] - 1) // max(sides[0][0] - 1, 1)
+            near = {picture(i, j) for i in range(max(px - 2, 0), min(px + 3, picture.width))
+                    for j in range(max(py - 2, 0), min(py + 3, picture.height))}
+            if screen(x, y) not in near:
+                mixed.append((x, y, screen(x, y), px, py))
+    share = 1 - len(mixed) / (sides[0][0] * sides[1][0])
+    if share < exact_share:
+        x, y, got, px, py = mixed[0]
+        raise Failure(f"{name}: {share:.3f} of the card's pixels are the picture's colours, want {exact_share}; "
+                      f"the first other, at {x}, {y}, is {got}, none of the picture's near {px}, {py}")
+    return share
+
+
+def side_picture_shown(desktop, x, y, height):
+    """Whether the wizard whose client area's top left is `x`, `y` shows the
+    side picture's blue ground at its left edge: the finish page."""
+    r, g, b = Pixels.of_screen(desktop, x + 4, y + height // 2, 1, 1)(0, 0)
+    return b >= 0x70 and b - r >= 0x40 and b - g >= 0x30
+
+
+def wizard_pictures_scene(desktop, folder, args, log):
+    """The wizard's own pictures, made from the icon at build time, in a
+    Portuguese session at 100 % and 200 % (each in a prefix of its own): the
+    header's on the folder page, the side picture on the finish page."""
+    header, side = Pixels.of_file(args.wizard_header), Pixels.of_file(args.wizard_side)
+    for dpi, exact_share in WIZARD_SCALES:
+        prefix = Prefix(folder, args.wine_prefix_tool, desktop.env["DISPLAY"], f"wizard-{dpi}")
+        try:
+            for key in (r"HKCU\Control Panel\Desktop",
+                        r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"):
+                got = prefix.wine("reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
+                expect(f"reg add {key} LogPixels", got.returncode, 0)
+            scale = dpi / 192
+            setup = desktop.processes.start(["wine", args.setup], {**prefix.env, **portuguese_session(folder)},
+                                            stderr=subprocess.DEVNULL)
+            wizard, width, height = poll("the setup program's wizard", lambda: [
+                row for row in setup_windows(desktop) if row[2] >= MESSAGE_BOX_HEIGHT], timeout=120)[0]
+            x, y = client_geometry(desktop.env, wizard)[:2]
+            desktop.shot(f"windows-setup-wizard-{dpi}-folder-page")
+            share = check_wizard_picture(
+                f"the header at {dpi} DPI",
+                lambda: Pixels.of_screen(desktop, x + width // 2, y, width // 2, height // 5),
+                header, scale, exact_share)
+            log(f"{dpi} DPI, the folder page: {share:.3f} of the header's icon in the picture's colours")
+
+            desktop.xdotool("windowactivate", "--sync", wizard)
+            desktop.keys("Return")  # Instalar
+            poll("the finish page", lambda: side_picture_shown(desktop, x, y, height), timeout=120)
+            desktop.shot(f"windows-setup-wizard-{dpi}-finish-page")
+            share = check_wizard_picture(
+                f"the side picture at {dpi} DPI",
+                lambda: Pixels.of_screen(desktop, x, y, width * 2 // 5, height * 4 // 5),
+                side, scale, exact_share)
+            log(f"{dpi} DPI, the finish page: {share:.3f} of the side picture's icon in the picture's colours")
+            if setup.poll() is not None:
+                raise Failure(f"the setup program ended on its finish page, status {setup.returncode}")
+        finally:
+            prefix.stop()
+
+
 def main():
     parser = argument_parser()
-    for name in ("setup", "version", "makensis", "nsi", "files", "icon", "running-mutex",
-                 "wine-prefix-tool", "layout", "shots"):
+    for name in ("setup", "version", "makensis", "nsi", "files", "icon", "wizard-side", "wizard-header",
+                 "running-mutex", "wine-prefix-tool", "layout", "shots"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
@@ -481,7 +619,9 @@ def main():
                        ("made_folders", lambda desktop, log: made_folders_scene(desktop, desktop.folder, args, log)),
                        ("finish_page", lambda desktop, log: finish_page_scene(desktop, desktop.folder, args, log)),
                        ("installed_in_portuguese",
-                        lambda desktop, log: installed_in_portuguese_scene(desktop, desktop.folder, args, log))],
+                        lambda desktop, log: installed_in_portuguese_scene(desktop, desktop.folder, args, log)),
+                       ("wizard_pictures",
+                        lambda desktop, log: wizard_pictures_scene(desktop, desktop.folder, args, log))],
                       setup, needs_session_bus=False, only=args.scenes)
 
 

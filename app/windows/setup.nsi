@@ -6,6 +6,7 @@
 ; setup program asks for it to be closed, or with /S ends with status 2 and
 ; changes nothing.
 ; makensis -DVERSION=1.2.3 -DFILES=path/files.nsh -DICON=path/cpfcnpj.ico
+;          -DWIZARD_SIDE=path/side.bmp -DWIZARD_HEADER=path/header.bmp
 ;          -DRUNNING_MUTEX=name -DOUTFILE=path/cpfcnpj-1.2.3-setup.exe setup.nsi
 Unicode true
 Target amd64-unicode
@@ -44,6 +45,13 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 the cpfcnpj develop
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+; The wizard's pictures, drawn from the icon at 200 %, stretched to their
+; controls (FitControl): 1:1 at 200 %, halved at 100 %.
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD_SIDE}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WIZARD_SIDE}"
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "${WIZARD_HEADER}"
 ; The finish page's "Executar" starts the program through the shell, which
 ; runs it as the user who is logged on rather than as the setup program's
 ; administrator.
