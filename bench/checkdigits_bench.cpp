@@ -98,27 +98,25 @@ void Run(benchmark::State& state, bool (*test)(std::string, Extra...), const std
   state.SetItemsProcessed(state.iterations());
 }
 
-template <std::size_t Base>
-void Run(benchmark::State& state, bool (*test)(std::string), const std::array<int, Base>& first,
-         const std::array<int, Base>& second) {
-  Run(state, test, Numbers(first, second));
-}
+const std::vector<std::string> kCpfNumbers = Numbers(kCpfFirst, kCpfSecond);
+const std::vector<std::string> kCnpjNumbers = Numbers(kCnpjFirst, kCnpjSecond);
+const std::vector<std::string> kCnpjNumbersWithCapitals = Numbers(kCnpjFirst, kCnpjSecond, kDigitsAndCapitals);
 
-void BM_PlainCpf(benchmark::State& state) { Run(state, PlainCpf, kCpfFirst, kCpfSecond); }
-void BM_CpfDigitsValid(benchmark::State& state) {
-  Run(state, CpfDigitsValid, kCpfFirst, kCpfSecond);
+// The pairs bench/paired_ratios.py compares: each test against the plain
+// loop, and the alphanumeric rule against the numeric one on the same
+// all-digit numbers.
+void BM_PlainCpf(benchmark::State& state) { Run(state, PlainCpf, kCpfNumbers); }
+void BM_CpfDigitsValid(benchmark::State& state) { Run(state, CpfDigitsValid, kCpfNumbers, Alphabet::kDigits); }
+void BM_PlainCnpj(benchmark::State& state) { Run(state, PlainCnpj, kCnpjNumbers); }
+void BM_CnpjDigitsValid(benchmark::State& state) {
+  Run(state, CnpjDigitsValid, kCnpjNumbers, Alphabet::kDigits);
 }
-void BM_PlainCnpj(benchmark::State& state) { Run(state, PlainCnpj, kCnpjFirst, kCnpjSecond); }
-bool (*const kNumericCnpj)(std::string) = CnpjDigitsValid;
-bool (*const kCnpjByAlphabet)(std::string, Alphabet) = CnpjDigitsValid;
-void BM_CnpjDigitsValid(benchmark::State& state) { Run(state, kNumericCnpj, kCnpjFirst, kCnpjSecond); }
-// The alphanumeric rule, on the same numbers and on numbers with capitals:
-// it is to stay within 1.10 times the numeric rule's time.
 void BM_CnpjDigitsValidAlphanumeric(benchmark::State& state) {
-  Run(state, kCnpjByAlphabet, Numbers(kCnpjFirst, kCnpjSecond), Alphabet::kDigitsAndCapitals);
+  Run(state, CnpjDigitsValid, kCnpjNumbers, Alphabet::kDigitsAndCapitals);
 }
+// The alphanumeric rule on numbers with capitals, for its own figure.
 void BM_CnpjDigitsValidAlphanumericCapitals(benchmark::State& state) {
-  Run(state, kCnpjByAlphabet, Numbers(kCnpjFirst, kCnpjSecond, kDigitsAndCapitals), Alphabet::kDigitsAndCapitals);
+  Run(state, CnpjDigitsValid, kCnpjNumbersWithCapitals, Alphabet::kDigitsAndCapitals);
 }
 
 BENCHMARK(BM_PlainCpf);
