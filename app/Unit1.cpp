@@ -25,7 +25,8 @@ TForm1::TForm1(const QString& layout) {
   Edit2 = Control<TEdit>("Edit2");
   layout_caption_ = windowTitle();
   layout_edit1_description_ = Edit1->accessibleDescription();
-  for (const QRadioButton* item : RadioGroup1->Items()) layout_item_descriptions_ << item->accessibleDescription();
+  for (const QRadioButton* item : RadioGroup1->Items())
+    layout_item_descriptions_ << item->accessibleDescription();
 }
 
 void TForm1::SetMode(const EntryMode& mode) {
@@ -33,8 +34,10 @@ void TForm1::SetMode(const EntryMode& mode) {
   setWindowTitle(layout_caption_ + ModeText(mode.caption_suffix, QString()));
   Edit1->setAccessibleDescription(ModeText(mode.edit1_description, layout_edit1_description_));
   const QList<QRadioButton*>& items = RadioGroup1->Items();
-  for (std::size_t kind = 0; kind < mode.item_descriptions.size() && kind < std::size_t(items.size()); ++kind)
-    items[kind]->setAccessibleDescription(ModeText(mode.item_descriptions[kind], layout_item_descriptions_[kind]));
+  for (std::size_t kind = 0;
+       kind < mode.item_descriptions.size() && kind < std::size_t(items.size()); ++kind)
+    items[kind]->setAccessibleDescription(
+        ModeText(mode.item_descriptions[kind], layout_item_descriptions_[kind]));
 }
 
 void TForm1::Edit1Change(QObject*) { LiveFormat(*this); }

@@ -17,7 +17,8 @@ struct EntryMode {
 };
 
 // The default: the CPF and the CNPJ of digits, as the layout describes them.
-inline constexpr EntryMode kNumericMode{nullptr, nullptr, kCpfAndCnpj, nullptr, nullptr, {nullptr, nullptr}};
+inline constexpr EntryMode kNumericMode{nullptr, nullptr, kCpfAndCnpj,
+                                        nullptr, nullptr, {nullptr, nullptr}};
 
 // The registry's alphanumeric CNPJ (Instrução Normativa RFB 2.229/2024).
 inline constexpr EntryMode kAlphanumericCnpjMode{
@@ -36,7 +37,8 @@ inline constexpr EntryMode kAlphanumericCnpjMode{
     " (CNPJ alfanumérico)",
     "Digite só os algarismos e, num CNPJ, também as letras: a pontuação entra sozinha. "
     "O número é conferido quando o foco sai do campo.",
-    {nullptr, "O número é um CNPJ, de 14 caracteres: letras ou algarismos, e os dois últimos algarismos."},
+    {nullptr,
+     "O número é um CNPJ, de 14 caracteres: letras ou algarismos, e os dois últimos algarismos."},
 };
 
 // Every mode, the default first. A new mode is a row above and its place

@@ -60,7 +60,8 @@ constexpr std::string_view kDigitsAndCapitals = "0123456789ABCDEFGHIJKLMNOPQRSTU
 // character counting for its code minus 48: random bases, every other one
 // with its right check digits, the rest with the last digit off by one.
 template <std::size_t Base>
-std::vector<std::string> Numbers(const std::array<int, Base>& first, const std::array<int, Base>& second,
+std::vector<std::string> Numbers(const std::array<int, Base>& first,
+                                 const std::array<int, Base>& second,
                                  std::string_view chars = kDigits) {
   std::vector<std::string> numbers;
   std::uint32_t seed = 12345;
@@ -87,8 +88,8 @@ std::vector<std::string> Numbers(const std::array<int, Base>& first, const std::
 
 // `test` on `numbers` in turn, with `extra` (an alphabet) after the text.
 template <typename... Extra>
-void Run(benchmark::State& state, bool (*test)(std::string, Extra...), const std::vector<std::string>& numbers,
-         Extra... extra) {
+void Run(benchmark::State& state, bool (*test)(std::string, Extra...),
+         const std::vector<std::string>& numbers, Extra... extra) {
   bool (*volatile call)(std::string, Extra...) = test;
   std::size_t i = 0;
   for (auto _ : state) {
@@ -100,13 +101,16 @@ void Run(benchmark::State& state, bool (*test)(std::string, Extra...), const std
 
 const std::vector<std::string> kCpfNumbers = Numbers(kCpfFirst, kCpfSecond);
 const std::vector<std::string> kCnpjNumbers = Numbers(kCnpjFirst, kCnpjSecond);
-const std::vector<std::string> kCnpjNumbersWithCapitals = Numbers(kCnpjFirst, kCnpjSecond, kDigitsAndCapitals);
+const std::vector<std::string> kCnpjNumbersWithCapitals =
+    Numbers(kCnpjFirst, kCnpjSecond, kDigitsAndCapitals);
 
 // The pairs bench/paired_ratios.py compares: each test against the plain
 // loop, and the alphanumeric rule against the numeric one on the same
 // all-digit numbers.
 void BM_PlainCpf(benchmark::State& state) { Run(state, PlainCpf, kCpfNumbers); }
-void BM_CpfDigitsValid(benchmark::State& state) { Run(state, CpfDigitsValid, kCpfNumbers, Alphabet::kDigits); }
+void BM_CpfDigitsValid(benchmark::State& state) {
+  Run(state, CpfDigitsValid, kCpfNumbers, Alphabet::kDigits);
+}
 void BM_PlainCnpj(benchmark::State& state) { Run(state, PlainCnpj, kCnpjNumbers); }
 void BM_CnpjDigitsValid(benchmark::State& state) {
   Run(state, CnpjDigitsValid, kCnpjNumbers, Alphabet::kDigits);

@@ -8,9 +8,10 @@
 // value.
 class Alphabet {
  public:
-  static const Alphabet kDigits;             // "0" to "9" only: every CPF, and a CNPJ by the numeric rule
-  static const Alphabet kDigitsAndCapitals;  // also "A" to "Z": a CNPJ by the registry's alphanumeric
-                                             // rule (July 2026); small letters are taken as capitals
+  static const Alphabet kDigits;  // "0" to "9" only: every CPF, and a CNPJ by the numeric rule
+  static const Alphabet
+      kDigitsAndCapitals;  // also "A" to "Z": a CNPJ by the registry's alphanumeric
+                           // rule (July 2026); small letters are taken as capitals
 
   // PlaceValue(): the value `c` counts for at a base place: its code minus
   // 48, so "0" to "9" give 0 to 9 and, where the alphabet has the capitals,
@@ -55,7 +56,8 @@ class Alphabet {
   static constexpr char kZero = '0';
   static constexpr unsigned kDigitCount = 10;
 
-  constexpr Alphabet(unsigned char letters_from, unsigned char letters_count, bool folds_small_letters)
+  constexpr Alphabet(unsigned char letters_from, unsigned char letters_count,
+                     bool folds_small_letters)
       : letters_from_(letters_from),
         letters_count_(letters_count),
         folds_small_letters_(folds_small_letters) {}

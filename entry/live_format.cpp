@@ -16,7 +16,8 @@ void LiveFormat(NumberEntry& entry) {
   if (text.empty()) return;
   const RegistryNumber* number = entry.Numbers().Of(entry.ItemIndex());
   if (number == nullptr) return;
-  entry.WriteText(Mascara(number->alphabet.Folded(std::move(text)), number->mask, number->alphabet));
+  entry.WriteText(
+      Mascara(number->alphabet.Folded(std::move(text)), number->mask, number->alphabet));
   // The nested runs may have changed the text again: read it afresh.
   entry.SetCaret(entry.Text().size());
 }

@@ -19,8 +19,8 @@ inline constexpr char CnpjMask[] = "99.999.999/9999-99";
 struct RegistryNumber {
   const char* mask;
   CheckDigitTest digits_valid;  // the check-digit test, given the places' characters in order
-  const char* message_head;     // Windows-1252: the head of the check-digit message, ending in a blank
-  Alphabet alphabet;            // what its places may hold, and how a small letter is taken
+  const char* message_head;  // Windows-1252: the head of the check-digit message, ending in a blank
+  Alphabet alphabet;         // what its places may hold, and how a small letter is taken
 
   // The length of the number formatted: the mask's.
   [[nodiscard]] constexpr std::size_t Length() const { return std::string_view(mask).size(); }
@@ -32,7 +32,8 @@ struct RegistryNumber {
 
 // The registry numbers.
 inline constexpr RegistryNumber kCpf{CpfMask, CpfDigitsValid, "O CPF N\xBA ", Alphabet::kDigits};
-inline constexpr RegistryNumber kCnpj{CnpjMask, CnpjDigitsValid, "O CNPJ N\xBA ", Alphabet::kDigits};
+inline constexpr RegistryNumber kCnpj{CnpjMask, CnpjDigitsValid, "O CNPJ N\xBA ",
+                                      Alphabet::kDigits};
 // The CNPJ by the registry's alphanumeric rule, which the user may ask for.
 inline constexpr RegistryNumber kAlphanumericCnpj{CnpjMask, CnpjDigitsValid, "O CNPJ N\xBA ",
                                                   Alphabet::kDigitsAndCapitals};

@@ -44,46 +44,64 @@ void WindowExitTest::exitOutcomes_data() {
   const FocusAfter back = FocusAfter::kBack;
   const EntryMode* numeric = &kNumericMode;
   const EntryMode* alphanumeric = &kAlphanumericCnpjMode;
-  QTest::newRow("empty") << kNoKind << "" << "" << none << "" << "" << goes_on << numeric;
-  QTest::newRow("valid cpf") << kFisica << "123.456.789-09" << "" << none << "" << "123.456.789-09" << goes_on << numeric;
-  QTest::newRow("valid cnpj") << kJuridica << "11.222.333/0001-81" << "" << none << "" << "11.222.333/0001-81"
-                              << goes_on << numeric;
-  QTest::newRow("wrong cpf digits") << kFisica << "123.456.789-00"
-                                    << QString::fromUtf8("O CPF Nº 12345678900, não é válido ")
-                                    << none << message << "123.456.789-00" << goes_on << numeric;
-  QTest::newRow("wrong cnpj digits") << kJuridica << "11.222.333/0001-80"
-                                     << QString::fromUtf8("O CNPJ Nº 11222333000180, não é válido ")
-                                     << none << message << "11.222.333/0001-80" << goes_on << numeric;
-  QTest::newRow("no kind") << kNoKind << "52091384615" << kGeneral << none << message << "" << back << numeric;
-  QTest::newRow("short cpf") << kFisica << "123.456.789-0" << kGeneral << none << message << "" << back << numeric;
-  QTest::newRow("cnpj with cpf kind") << kFisica << "11.222.333/0001-81" << kGeneral << none << message << ""
-                                      << back << numeric;
-  QTest::newRow("conversion error") << kFisica << "123.56..789-09" << "'.' is not a valid integer value."
-                                    << stop << error << "123.56..789-09" << goes_on << numeric;
+  QTest::newRow("empty") << kNoKind << ""
+                         << "" << none << ""
+                         << "" << goes_on << numeric;
+  QTest::newRow("valid cpf") << kFisica << "123.456.789-09"
+                             << "" << none << ""
+                             << "123.456.789-09" << goes_on << numeric;
+  QTest::newRow("valid cnpj") << kJuridica << "11.222.333/0001-81"
+                              << "" << none << ""
+                              << "11.222.333/0001-81" << goes_on << numeric;
+  QTest::newRow("wrong cpf digits")
+      << kFisica << "123.456.789-00" << QString::fromUtf8("O CPF Nº 12345678900, não é válido ")
+      << none << message << "123.456.789-00" << goes_on << numeric;
+  QTest::newRow("wrong cnpj digits")
+      << kJuridica << "11.222.333/0001-80"
+      << QString::fromUtf8("O CNPJ Nº 11222333000180, não é válido ") << none << message
+      << "11.222.333/0001-80" << goes_on << numeric;
+  QTest::newRow("no kind") << kNoKind << "52091384615" << kGeneral << none << message << "" << back
+                           << numeric;
+  QTest::newRow("short cpf") << kFisica << "123.456.789-0" << kGeneral << none << message << ""
+                             << back << numeric;
+  QTest::newRow("cnpj with cpf kind")
+      << kFisica << "11.222.333/0001-81" << kGeneral << none << message << "" << back << numeric;
+  QTest::newRow("conversion error") << kFisica << "123.56..789-09"
+                                    << "'.' is not a valid integer value." << stop << error
+                                    << "123.56..789-09" << goes_on << numeric;
   QTest::newRow("conversion error, letter") << kFisica << "12a.456.789-09"
                                             << "'a' is not a valid integer value." << stop << error
                                             << "12a.456.789-09" << goes_on << numeric;
   // With the alphanumeric CNPJ: the same numeric verdicts, and the
   // registry's numbers.
-  QTest::newRow("valid cnpj, alphanumeric window") << kJuridica << "11.222.333/0001-81" << "" << none << ""
-                                                   << "11.222.333/0001-81" << goes_on << alphanumeric;
-  QTest::newRow("valid cpf, alphanumeric window") << kFisica << "123.456.789-09" << "" << none << ""
+  QTest::newRow("valid cnpj, alphanumeric window")
+      << kJuridica << "11.222.333/0001-81"
+      << "" << none << ""
+      << "11.222.333/0001-81" << goes_on << alphanumeric;
+  QTest::newRow("valid cpf, alphanumeric window") << kFisica << "123.456.789-09"
+                                                  << "" << none << ""
                                                   << "123.456.789-09" << goes_on << alphanumeric;
-  QTest::newRow("registry's example") << kJuridica << "12.ABC.345/01DE-35" << "" << none << "" << "12.ABC.345/01DE-35"
-                                      << goes_on << alphanumeric;
-  QTest::newRow("wrong alphanumeric digits") << kJuridica << "12.ABC.345/01DE-36"
-                                             << QString::fromUtf8("O CNPJ Nº 12ABC34501DE36, não é válido ")
-                                             << none << message << "12.ABC.345/01DE-36" << goes_on << alphanumeric;
-  QTest::newRow("short alphanumeric cnpj") << kJuridica << "12.ABC.345/01DE-3" << kGeneral << none << message << ""
-                                           << back << alphanumeric;
-  QTest::newRow("letters in a cpf, alphanumeric window") << kFisica << "123.ABC.789-09"
-                                                         << "'A' is not a valid integer value." << stop << error
-                                                         << "123.ABC.789-09" << goes_on << alphanumeric;
-  QTest::newRow("small letter in a cnpj, alphanumeric window") << kJuridica << "12.aBC.345/01DE-35"
-                                                               << "'a' is not a valid integer value." << stop
-                                                               << error << "12.aBC.345/01DE-35" << goes_on << alphanumeric;
-  QTest::newRow("letters in a numeric window") << kJuridica << "12.ABC.345/01DE-35" << "'A' is not a valid integer value."
-                                               << stop << error << "12.ABC.345/01DE-35" << goes_on << numeric;
+  QTest::newRow("registry's example") << kJuridica << "12.ABC.345/01DE-35"
+                                      << "" << none << ""
+                                      << "12.ABC.345/01DE-35" << goes_on << alphanumeric;
+  QTest::newRow("wrong alphanumeric digits")
+      << kJuridica << "12.ABC.345/01DE-36"
+      << QString::fromUtf8("O CNPJ Nº 12ABC34501DE36, não é válido ") << none << message
+      << "12.ABC.345/01DE-36" << goes_on << alphanumeric;
+  QTest::newRow("short alphanumeric cnpj") << kJuridica << "12.ABC.345/01DE-3" << kGeneral << none
+                                           << message << "" << back << alphanumeric;
+  QTest::newRow("letters in a cpf, alphanumeric window")
+      << kFisica << "123.ABC.789-09"
+      << "'A' is not a valid integer value." << stop << error << "123.ABC.789-09" << goes_on
+      << alphanumeric;
+  QTest::newRow("small letter in a cnpj, alphanumeric window")
+      << kJuridica << "12.aBC.345/01DE-35"
+      << "'a' is not a valid integer value." << stop << error << "12.aBC.345/01DE-35" << goes_on
+      << alphanumeric;
+  QTest::newRow("letters in a numeric window")
+      << kJuridica << "12.ABC.345/01DE-35"
+      << "'A' is not a valid integer value." << stop << error << "12.ABC.345/01DE-35" << goes_on
+      << numeric;
 }
 
 void WindowExitTest::exitOutcomes() {
@@ -120,8 +138,8 @@ void WindowExitTest::exitOutcomes() {
   }
   QCOMPARE(Form1->Edit1->text(), textAfter);
   QTRY_COMPARE(QApplication::focusWidget(), focusAfter == FocusAfter::kBack
-                                                 ? static_cast<QWidget*>(Form1->Edit1)
-                                                 : static_cast<QWidget*>(Form1->Edit2));
+                                                ? static_cast<QWidget*>(Form1->Edit1)
+                                                : static_cast<QWidget*>(Form1->Edit2));
   QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form1));
   QCOMPARE(exits_, 1);
 }
@@ -147,7 +165,8 @@ void WindowExitTest::noExitForContextMenuOrClose() {
   QTimer::singleShot(50, [] {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   });
-  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), Form1->Edit1->mapToGlobal(QPoint(5, 5)));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                          Form1->Edit1->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(Form1->Edit1, &event);
   QCOMPARE(exits_, 0);
 
@@ -169,7 +188,8 @@ void WindowExitTest::controlMovedToGetsNoEnterWhenTheFocusIsTakenBack_data() {
   QTest::newRow("general message: the focus comes back") << 0 << "1234" << back << true;
   QTest::newRow("check-digit message: the focus goes on") << 0 << "123.456.789-00" << back << false;
   QTest::newRow("no message") << 0 << "123.456.789-09" << back << false;
-  QTest::newRow("Tab, general message: the focus comes back") << -1 << "1234" << int(Qt::Key_Tab) << true;
+  QTest::newRow("Tab, general message: the focus comes back")
+      << -1 << "1234" << int(Qt::Key_Tab) << true;
 }
 
 void WindowExitTest::controlMovedToGetsNoEnterWhenTheFocusIsTakenBack() {
@@ -183,11 +203,13 @@ void WindowExitTest::controlMovedToGetsNoEnterWhenTheFocusIsTakenBack() {
   BoxCloser closer;
   QString selected_while_open = "not seen";
   TEdit* edit2 = Form1->Edit2;
-  closer.before_close = [&selected_while_open, edit2] { selected_while_open = edit2->selectedText(); };
+  closer.before_close = [&selected_while_open, edit2] {
+    selected_while_open = edit2->selectedText();
+  };
   QTest::keyClick(Form1->Edit1, static_cast<Qt::Key>(key),
                   key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-  QTRY_COMPARE(QApplication::focusWidget(),
-               focusBack ? static_cast<QWidget*>(Form1->Edit1) : static_cast<QWidget*>(Form1->Edit2));
+  QTRY_COMPARE(QApplication::focusWidget(), focusBack ? static_cast<QWidget*>(Form1->Edit1)
+                                                      : static_cast<QWidget*>(Form1->Edit2));
   if (!closer.seen.isEmpty()) QCOMPARE(selected_while_open, QString());
   QCOMPARE(Form1->Edit2->selectedText(), focusBack ? QString() : QString("abc"));
 }

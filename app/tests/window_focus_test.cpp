@@ -1,4 +1,5 @@
-// The focus between the controls: presses that end while a message box is open, the tab order and the radio rule, the text selected on entry, the window active again.
+// The focus between the controls: presses that end while a message box is open, the tab order and
+// the radio rule, the text selected on entry, the window active again.
 #include "app/tests/window_fixture.h"
 
 #include <QApplication>
@@ -42,8 +43,8 @@ void WindowFocusTest::pressThatEndedDuringABoxIsDropped() {
 // the focus for a moment; that must not leave the item a tab stop. Tab and
 // Shift+Tab then reach only the selected item, or no item while none is.
 void WindowFocusTest::droppedPressLeavesNoTabStop_data() {
-  QTest::addColumn<int>("kind");     // selected before the press
-  QTest::addColumn<int>("pressed");  // the item pressed
+  QTest::addColumn<int>("kind");         // selected before the press
+  QTest::addColumn<int>("pressed");      // the item pressed
   QTest::addColumn<QList<int>>("walk");  // where Tab, Tab, Tab, Shift+Tab, Shift+Tab, Shift+Tab go:
                                          // 0/1 an item, 2 Edit2, 3 Edit1
   QTest::newRow("no kind, FISICA pressed") << -1 << 0 << QList<int>{2, 3, 2, 3, 2, 3};
@@ -67,7 +68,8 @@ void WindowFocusTest::droppedPressLeavesNoTabStop() {
   QCOMPARE(closer.seen.size(), 1);
   QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->Edit1));
   QCOMPARE(Form1->RadioGroup1->ItemIndex(), kind);
-  const Qt::Key keys[] = {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Backtab};
+  const Qt::Key keys[] = {Qt::Key_Tab,     Qt::Key_Tab,     Qt::Key_Tab,
+                          Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Backtab};
   for (int i = 0; i < walk.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), keys[i],
                     keys[i] == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
@@ -85,8 +87,8 @@ void WindowMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button) {
   buttons.setFlag(button, type == QEvent::MouseButtonPress);
   static int timestamp = 0;
   timestamp += 1000;  // never a double click
-  qt_handleMouseEvent(window, window->mapFromGlobal(global), global, buttons, button, type, Qt::NoModifier,
-                      timestamp);
+  qt_handleMouseEvent(window, window->mapFromGlobal(global), global, buttons, button, type,
+                      Qt::NoModifier, timestamp);
 }
 
 // A right press on Edit2 that leaves Edit1 into a message box, released
@@ -96,7 +98,9 @@ void WindowFocusTest::rightPressThatEndedDuringABoxOpensNoMenu() {
   Prepare(0, "1234");
   BoxCloser closer;
   TEdit* edit2 = Form1->Edit2;
-  closer.before_close = [edit2] { WindowMouse(edit2, QEvent::MouseButtonRelease, Qt::RightButton); };
+  closer.before_close = [edit2] {
+    WindowMouse(edit2, QEvent::MouseButtonRelease, Qt::RightButton);
+  };
   bool menu = false;
   QTimer watch;  // a context menu runs its own loop: note it and close it
   connect(&watch, &QTimer::timeout, [&menu] {
@@ -139,15 +143,21 @@ void WindowFocusTest::tabOrderAndRadioRule() {
   };
 
   QTRY_COMPARE(QApplication::focusWidget(), edit2);
-  walk({{Qt::Key_Tab, edit1}, {Qt::Key_Tab, edit2}, {Qt::Key_Backtab, edit1},
+  walk({{Qt::Key_Tab, edit1},
+        {Qt::Key_Tab, edit2},
+        {Qt::Key_Backtab, edit1},
         {Qt::Key_Backtab, edit2}});
 
   // A click on the blank right part of the item selects it.
-  QTest::mouseClick(juridica, Qt::LeftButton, {}, QPoint(juridica->width() - 3, juridica->height() / 2));
+  QTest::mouseClick(juridica, Qt::LeftButton, {},
+                    QPoint(juridica->width() - 3, juridica->height() / 2));
   QCOMPARE(Form1->RadioGroup1->ItemIndex(), 1);
   QCOMPARE(QApplication::focusWidget(), juridica);
-  walk({{Qt::Key_Tab, edit2}, {Qt::Key_Tab, edit1}, {Qt::Key_Tab, juridica},
-        {Qt::Key_Backtab, edit1}, {Qt::Key_Tab, juridica}});
+  walk({{Qt::Key_Tab, edit2},
+        {Qt::Key_Tab, edit1},
+        {Qt::Key_Tab, juridica},
+        {Qt::Key_Backtab, edit1},
+        {Qt::Key_Tab, juridica}});
 
   for (Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) {
     QCOMPARE(QApplication::focusWidget(), juridica);

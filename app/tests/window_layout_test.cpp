@@ -1,4 +1,5 @@
-// The window as its layout builds it: its controls, their places and texts at start, the caption of each mode, and the read errors of a bad layout.
+// The window as its layout builds it: its controls, their places and texts at start, the caption of
+// each mode, and the read errors of a bad layout.
 #include "app/tests/window_fixture.h"
 
 #include <QAbstractScrollArea>
@@ -49,7 +50,8 @@ void WindowLayoutTest::startState() {
   // A window as large as its controls makes no scroll bar, and no scroll area.
   QVERIFY(Form1->findChildren<QScrollBar*>().isEmpty());
   QVERIFY(Form1->findChildren<QAbstractScrollArea*>().isEmpty());
-  QCOMPARE(Application->Title(), QString("window_layout_tests"));  // the first character keeps its case
+  QCOMPARE(Application->Title(),
+           QString("window_layout_tests"));  // the first character keeps its case
 }
 
 void WindowLayoutTest::accessibleAsAFrame() {
@@ -57,7 +59,8 @@ void WindowLayoutTest::accessibleAsAFrame() {
   QVERIFY(window);
   QCOMPARE(window->role(), QAccessible::Window);
   QCOMPARE(window->text(QAccessible::Name), Form1->windowTitle());
-  QVERIFY(window->indexOfChild(QAccessible::queryAccessibleInterface(Form1->Edit1)) < 0);  // not a direct child
+  QVERIFY(window->indexOfChild(QAccessible::queryAccessibleInterface(Form1->Edit1)) <
+          0);  // not a direct child
   QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(Form1->Edit1);
   int depth = 0;
   for (QAccessibleInterface* up = edit; up && up != window; up = up->parent()) ++depth;
@@ -73,8 +76,10 @@ void WindowLayoutTest::alphanumericCnpjCaption() {
   Form1->SetMode(kAlphanumericCnpjMode);
   QCOMPARE(Form1->windowTitle(), layout_caption + QString::fromUtf8(" (CNPJ alfanumérico)"));
   QVERIFY(Form1->Edit1->accessibleDescription().contains(QStringLiteral("letras")));
-  QVERIFY(Form1->RadioGroup1->Items()[1]->accessibleDescription().contains(QStringLiteral("letras")));
-  QVERIFY(!Form1->RadioGroup1->Items()[0]->accessibleDescription().contains(QStringLiteral("letras")));
+  QVERIFY(
+      Form1->RadioGroup1->Items()[1]->accessibleDescription().contains(QStringLiteral("letras")));
+  QVERIFY(
+      !Form1->RadioGroup1->Items()[0]->accessibleDescription().contains(QStringLiteral("letras")));
   QCOMPARE(Application->Title(), title);
   Form1->SetMode(kAlphanumericCnpjMode);  // once, however often it is asked for
   QCOMPARE(Form1->windowTitle(), layout_caption + QString::fromUtf8(" (CNPJ alfanumérico)"));
@@ -89,18 +94,28 @@ void WindowLayoutTest::badLayout_data() {
   QTest::addColumn<QString>("change");  // replaces the first "from" of the good layout
   QTest::addColumn<QString>("from");
   QTest::addColumn<QString>("message");
-  QTest::newRow("no such handler") << "\"OnChange\": \"Edit1Changed\"" << "\"OnChange\": \"Edit1Change\""
+  QTest::newRow("no such handler") << "\"OnChange\": \"Edit1Changed\""
+                                   << "\"OnChange\": \"Edit1Change\""
                                    << "Edit1.OnChange: TForm1 has no handler 'Edit1Changed'";
-  QTest::newRow("wrong parameters") << "\"OnExit\": \"Edit1KeyPress\"" << "\"OnExit\": \"Edit1Exit\""
-                                    << "Edit1.OnExit: the handler 'Edit1KeyPress' does not take (QObject*)";
-  QTest::newRow("not a handler") << "\"OnKeyPress\": \"Mascara\"" << "\"OnKeyPress\": \"Edit1KeyPress\""
-                                 << "Edit1.OnKeyPress: the handler 'Mascara' does not take (QObject*, char&)";
-  QTest::newRow("unknown class") << "\"class\": \"TMemo\"" << "\"class\": \"TEdit\""
+  QTest::newRow("wrong parameters")
+      << "\"OnExit\": \"Edit1KeyPress\""
+      << "\"OnExit\": \"Edit1Exit\""
+      << "Edit1.OnExit: the handler 'Edit1KeyPress' does not take (QObject*)";
+  QTest::newRow("not a handler")
+      << "\"OnKeyPress\": \"Mascara\""
+      << "\"OnKeyPress\": \"Edit1KeyPress\""
+      << "Edit1.OnKeyPress: the handler 'Mascara' does not take (QObject*, char&)";
+  QTest::newRow("unknown class") << "\"class\": \"TMemo\""
+                                 << "\"class\": \"TEdit\""
                                  << "Edit1: unknown class 'TMemo'";
-  QTest::newRow("unknown property") << "\"Tabbing\": 2" << "\"TabOrder\": 2"
+  QTest::newRow("unknown property") << "\"Tabbing\": 2"
+                                    << "\"TabOrder\": 2"
                                     << "Edit1.Tabbing: no such property";
-  QTest::newRow("not JSON") << "\"Left\" 192" << "\"Left\": 192" << "Unit1.json: ";
-  QTest::newRow("a control missing") << "\"name\": \"Edit3\"" << "\"name\": \"Edit2\""
+  QTest::newRow("not JSON") << "\"Left\" 192"
+                            << "\"Left\": 192"
+                            << "Unit1.json: ";
+  QTest::newRow("a control missing") << "\"name\": \"Edit3\""
+                                     << "\"name\": \"Edit2\""
                                      << "Form1: the layout has no TEdit named Edit2";
 }
 

@@ -89,7 +89,8 @@ void WindowPasteTest::spreadsheetCellPasted_data() {
     QTest::addRow("Edit1, %s", NameOf(way)) << 1 << way << "111.444.777-35" << QStringList();
   }
   QTest::newRow("Edit1, Ctrl+V refused") << 1 << PasteWay::kCtrlV << "" << QStringList();
-  for (PasteWay way : {PasteWay::kCtrlV, PasteWay::kShiftInsert, PasteWay::kContextMenu, PasteWay::kDrop}) {
+  for (PasteWay way :
+       {PasteWay::kCtrlV, PasteWay::kShiftInsert, PasteWay::kContextMenu, PasteWay::kDrop}) {
     QTest::addRow("Edit2, %s", NameOf(way)) << 2 << way << "11144477735" << QStringList();
   }
 }
@@ -128,7 +129,8 @@ void WindowPasteTest::pasteCaretThroughReplacedCharacters_data() {
   QTest::newRow("emoji at the end") << "xy" << 2 << QString::fromUtf8("😀😀") << "xy??" << 4;
   QTest::newRow("Cyrillic inside") << "xy" << 1 << QString::fromUtf8("жж") << "x??y" << 3;
   QTest::newRow("combining mark") << "xy" << 1 << QString::fromUtf8("é") << "xe?y" << 3;
-  QTest::newRow("cut at an end character") << "xy" << 1 << QString("a") + QChar(0) + "b" << "xa" << 2;
+  QTest::newRow("cut at an end character") << "xy" << 1 << QString("a") + QChar(0) + "b"
+                                           << "xa" << 2;
 }
 
 void WindowPasteTest::pasteCaretThroughReplacedCharacters() {

@@ -29,7 +29,9 @@ QScrollBar* ShownBar(QWidget* form, Qt::Orientation orientation) {
 }
 
 // Where `widget` shows in its window's client area.
-QRect InForm(QWidget* widget) { return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size()); }
+QRect InForm(QWidget* widget) {
+  return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
 
 }  // namespace
 
@@ -44,7 +46,8 @@ void WindowScrollTest::scrollsWhenSmall_data() {
   QTest::newRow("layout size") << QSize(375, 98) << 0 << 0 << false << false;
   QTest::newRow("exactly the controls") << QSize(361, 85) << 0 << 0 << false << false;
   QTest::newRow("a pixel too narrow, room below") << QSize(360, 85) << 0 << 1 << true << false;
-  QTest::newRow("a pixel too narrow, the bar takes the room") << QSize(360, 85) << 0 << 0 << true << true;
+  QTest::newRow("a pixel too narrow, the bar takes the room")
+      << QSize(360, 85) << 0 << 0 << true << true;
   QTest::newRow("a pixel too low, room at the right") << QSize(361, 84) << 1 << 0 << false << true;
   QTest::newRow("too low") << QSize(400, 60) << 0 << 0 << false << true;
   QTest::newRow("too small both ways") << QSize(200, 60) << 0 << 0 << true << true;
@@ -94,17 +97,20 @@ void WindowScrollTest::scrollBringsTheFocusIntoView() {
   const QRect view(0, 0, 150 - extent, 50 - extent);
   Prepare(0, QString());  // a kind selected: its item is a tab stop
   Focus(Form1->Edit2);
-  for (QWidget* next : {static_cast<QWidget*>(Form1->Edit1), static_cast<QWidget*>(Form1->RadioGroup1->Items()[0]),
-                        static_cast<QWidget*>(Form1->Edit2)}) {
+  for (QWidget* next :
+       {static_cast<QWidget*>(Form1->Edit1), static_cast<QWidget*>(Form1->RadioGroup1->Items()[0]),
+        static_cast<QWidget*>(Form1->Edit2)}) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), next);
     const QRect at = InForm(next);
     // Wider than the view: its middle at the view's middle; else all of it shows.
     if (at.width() > view.width())
-      QVERIFY2(std::abs(at.center().x() - view.center().x()) <= 1, qPrintable(QString::number(at.x())));
+      QVERIFY2(std::abs(at.center().x() - view.center().x()) <= 1,
+               qPrintable(QString::number(at.x())));
     else
       QVERIFY(at.left() >= view.left() && at.right() <= view.right());
-    QVERIFY2(at.top() >= view.top() && at.bottom() <= view.bottom(), qPrintable(QString::number(at.y())));
+    QVERIFY2(at.top() >= view.top() && at.bottom() <= view.bottom(),
+             qPrintable(QString::number(at.y())));
   }
   QCOMPARE(exits_, 1);  // Edit1 left once, for the radio item
 }
@@ -121,8 +127,8 @@ void WindowScrollTest::wheelScrolls() {
   QCOMPARE(InForm(Form1->Edit1).top(), 64 - bar->value());
 
   // Sideways, with no horizontal bar: left to the window's parent.
-  QWheelEvent sideways(QPointF(20, 70), Form1->mapToGlobal(QPointF(20, 70)), QPoint(), QPoint(-120, 0),
-                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent sideways(QPointF(20, 70), Form1->mapToGlobal(QPointF(20, 70)), QPoint(),
+                       QPoint(-120, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(Form1, &sideways);
   QVERIFY(!sideways.isAccepted());
 }

@@ -1,4 +1,5 @@
-// Keys typed into the two edit boxes: the number field's edit table on the real box, the keys only a real box has, characters outside the code page, an input method's text.
+// Keys typed into the two edit boxes: the number field's edit table on the real box, the keys only
+// a real box has, characters outside the code page, an input method's text.
 #include "app/tests/window_fixture.h"
 
 #include <QApplication>
@@ -41,12 +42,14 @@ void WindowTypingTest::editTable_data() {
   QTest::addColumn<bool>("alphanumeric");      // the window takes the alphanumeric CNPJ
   QTest::addColumn<bool>("real");
   for (bool alphanumeric_rows : {false, true}) {
-    const std::vector<KeystrokeRow>& rows = alphanumeric_rows ? AlphanumericCnpjRows() : KeystrokeRows();
+    const std::vector<KeystrokeRow>& rows =
+        alphanumeric_rows ? AlphanumericCnpjRows() : KeystrokeRows();
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
       for (bool alphanumeric : {false, true}) {
         if (alphanumeric_rows && !alphanumeric) continue;
         for (bool real : {false, true}) {
-          const QByteArray tag = QByteArray(rows[i].tag) + (alphanumeric ? " [alphanumeric CNPJ]" : "") +
+          const QByteArray tag = QByteArray(rows[i].tag) +
+                                 (alphanumeric ? " [alphanumeric CNPJ]" : "") +
                                  (real ? " [TEdit]" : " [memory]");
           QTest::newRow(tag.constData()) << alphanumeric_rows << i << alphanumeric << real;
         }
@@ -98,7 +101,8 @@ void WindowTypingTest::editTable() {
           // A Latin-1 letter, which QTest cannot type by its text: its key is
           // the capital's code, as a keyboard sends it.
           const QString typed = FromCp1252(r.chars);
-          QTest::sendKeyEvent(QTest::Click, edit, static_cast<Qt::Key>(typed.at(0).toUpper().unicode()), typed,
+          QTest::sendKeyEvent(QTest::Click, edit,
+                              static_cast<Qt::Key>(typed.at(0).toUpper().unicode()), typed,
                               Qt::NoModifier);
         } else {
           QTest::keyClicks(edit, FromCp1252(r.chars));
@@ -147,10 +151,10 @@ void WindowTypingTest::keystrokes_data() {
     return list;
   };
   QTest::newRow("arrows move the caret") << 0 << "123" << 3 << key(Qt::Key_Left) << "123" << 2 << 0;
-  QTest::newRow("Shift+Insert pastes") << 0 << "" << 0 << key(Qt::Key_Insert, Qt::ShiftModifier)
-                                       << "123.456.789-01" << 14 << 2;
-  QTest::newRow("Ctrl+Backspace refused") << 0 << "123" << 3 << key(Qt::Key_Backspace, Qt::ControlModifier)
-                                          << "123" << 3 << 0;
+  QTest::newRow("Shift+Insert pastes")
+      << 0 << "" << 0 << key(Qt::Key_Insert, Qt::ShiftModifier) << "123.456.789-01" << 14 << 2;
+  QTest::newRow("Ctrl+Backspace refused")
+      << 0 << "123" << 3 << key(Qt::Key_Backspace, Qt::ControlModifier) << "123" << 3 << 0;
 }
 
 void WindowTypingTest::keystrokes() {
@@ -194,7 +198,8 @@ void WindowTypingTest::freeFieldKeystrokes_data() {
   QTest::newRow("blank") << "ab" << 2 << keys(" ") << "ab " << 3;
   QTest::newRow("tilde") << "ab" << 2 << keys("~") << "ab~" << 3;
   QTest::newRow("blank and tilde inside") << "ab" << 1 << keys(" ~ ") << "a ~ b" << 4;
-  QTest::newRow("Ctrl+Backspace deletes the word before") << "ab cd" << 5 << ctrl_backspace << "ab " << 3;
+  QTest::newRow("Ctrl+Backspace deletes the word before")
+      << "ab cd" << 5 << ctrl_backspace << "ab " << 3;
 }
 
 void WindowTypingTest::freeFieldKeystrokes() {
@@ -228,7 +233,8 @@ void WindowTypingTest::keysWithoutACharacterTypeNothing_data() {
   QTest::newRow("Ctrl+Alt+c") << int(Qt::Key_C) << int(Qt::ControlModifier | alt) << "c";
   QTest::newRow("Meta+Alt+a") << int(Qt::Key_A) << int(Qt::MetaModifier | alt) << "a";
   QTest::newRow("Ctrl+1") << int(Qt::Key_1) << int(Qt::ControlModifier) << "1";
-  QTest::newRow("Ctrl+Shift+1") << int(Qt::Key_Exclam) << int(Qt::ControlModifier | Qt::ShiftModifier) << "!";
+  QTest::newRow("Ctrl+Shift+1") << int(Qt::Key_Exclam)
+                                << int(Qt::ControlModifier | Qt::ShiftModifier) << "!";
   QTest::newRow("Alt+keypad 5") << int(Qt::Key_5) << int(alt | Qt::KeypadModifier) << "5";
   QTest::newRow("Delete with a text") << int(Qt::Key_Delete) << 0 << "\x7f";
   QTest::newRow("Tab with a text") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << "\t";
