@@ -105,7 +105,8 @@ class MemoryField : public NumberEntry {
 
  private:
   void Replace(const std::string& inserted) {
-    text.replace(caret, selection, inserted);
+    text.erase(caret, selection);
+    text.insert(caret, inserted);
     caret += inserted.size();
     selection = 0;
     Changed();
