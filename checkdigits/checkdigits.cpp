@@ -28,9 +28,11 @@ unsigned CheckDigit(unsigned sum) {
 }
 
 // Raises the conversion error for the first of `base` that `alphabet` does
-// not hold, if any. Out of line and cold: it runs only for a base that is
-// not all digits.
-[[gnu::noinline, gnu::cold]] void ThrowAtFirstNotHeld(std::string_view base, Alphabet alphabet) {
+// not hold, if any. Out of line, so that the test of an all-digit base stays
+// small: it runs only for a base that is not, one with capitals under
+// kDigitsAndCapitals or one that is an error. Not marked cold, since a
+// number with capitals is no rare case in that mode.
+[[gnu::noinline]] void ThrowAtFirstNotHeld(std::string_view base, Alphabet alphabet) {
   for (std::size_t i = 0; i < base.size(); ++i)
     if (!alphabet.Holds(base[i])) throw EConvertError(InvalidIntegerMessage(base.substr(i, 1)));
 }
