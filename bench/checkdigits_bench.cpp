@@ -1,6 +1,6 @@
 // The two check-digit tests against a plain loop that converts each digit in
 // place: the yardstick they are held to. The reference takes its text the
-// same way (a std::string by value), and all four are called through a
+// same way (a std::string by value), and all are called through a
 // volatile function pointer, so that none is inlined or specialised for the
 // benchmark's call.
 #include <benchmark/benchmark.h>
