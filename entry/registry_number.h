@@ -31,12 +31,19 @@ struct RegistryNumber {
 };
 
 // The registry numbers.
-inline constexpr RegistryNumber kCpf{CpfMask, CpfDigitsValid, "O CPF N\xBA ", Alphabet::kDigits};
-inline constexpr RegistryNumber kCnpj{CnpjMask, CnpjDigitsValid, "O CNPJ N\xBA ",
-                                      Alphabet::kDigits};
+inline constexpr RegistryNumber kCpf{.mask = CpfMask,
+                                     .digits_valid = CpfDigitsValid,
+                                     .message_head = "O CPF N\xBA ",
+                                     .alphabet = Alphabet::kDigits};
+inline constexpr RegistryNumber kCnpj{.mask = CnpjMask,
+                                      .digits_valid = CnpjDigitsValid,
+                                      .message_head = "O CNPJ N\xBA ",
+                                      .alphabet = Alphabet::kDigits};
 // The CNPJ by the registry's alphanumeric rule, which the user may ask for.
-inline constexpr RegistryNumber kAlphanumericCnpj{CnpjMask, CnpjDigitsValid, "O CNPJ N\xBA ",
-                                                  Alphabet::kDigitsAndCapitals};
+inline constexpr RegistryNumber kAlphanumericCnpj{.mask = CnpjMask,
+                                                  .digits_valid = CnpjDigitsValid,
+                                                  .message_head = "O CNPJ N\xBA ",
+                                                  .alphabet = Alphabet::kDigitsAndCapitals};
 
 // The registry number each person kind stands for in a window.
 struct RegistryNumbers {
@@ -60,4 +67,4 @@ struct RegistryNumbers {
 };
 
 // The numbers as the window takes them unless asked otherwise.
-inline constexpr RegistryNumbers kCpfAndCnpj{&kCpf, &kCnpj};
+inline constexpr RegistryNumbers kCpfAndCnpj{.fisica = &kCpf, .juridica = &kCnpj};

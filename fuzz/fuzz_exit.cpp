@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const PersonKind kind = static_cast<PersonKind>(static_cast<std::int8_t>(data[0]));
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   Check(text, kind, kCpfAndCnpj);
-  Check(text, kind, RegistryNumbers{&kCpf, &kAlphanumericCnpj});
+  Check(text, kind, RegistryNumbers{.fisica = &kCpf, .juridica = &kAlphanumericCnpj});
   // The tests themselves on the bare text, of any length: a verdict or the
   // conversion error, nothing else; on digits alone both CNPJ rules agree.
   auto verdict = [&text](auto test) -> int {

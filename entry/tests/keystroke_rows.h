@@ -16,7 +16,7 @@
 struct KeystrokeRow {
   // What is done to the field.
   enum class Input {
-    kType,       // types the character `chars` (one Windows-1252 code; 1 to 26 are Ctrl+A to Ctrl+Z)
+    kType,  // types the character `chars` (one Windows-1252 code; 1 to 26 are Ctrl+A to Ctrl+Z)
     kBackspace,  // presses Backspace
     kDelete,     // presses Delete, which types no character
     kPaste,      // pastes `chars`, which passes no filter
@@ -40,7 +40,8 @@ inline constexpr PersonKind kUnknownKind = 2;
 
 // The window's numbers with the registry's alphanumeric CNPJ, as the
 // --cnpj-alfanumerico mode gives them.
-inline constexpr RegistryNumbers kWithAlphanumericCnpj{&kCpf, &kAlphanumericCnpj};
+inline constexpr RegistryNumbers kWithAlphanumericCnpj{.fisica = &kCpf,
+                                                       .juridica = &kAlphanumericCnpj};
 
 inline const std::vector<KeystrokeRow>& KeystrokeRows() {
   using I = KeystrokeRow::Input;
