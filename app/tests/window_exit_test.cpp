@@ -146,7 +146,7 @@ void WindowExitTest::exitOutcomes() {
 
 void WindowExitTest::resetEndState() {
   Focus(Form1->Edit1);
-  Prepare(0, "123.456.789-0");
+  Prepare(kFisica, "123.456.789-0");
   BoxCloser closer;
   QTest::keyClick(Form1->Edit1, Qt::Key_Tab);
   QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->Edit1));
@@ -161,7 +161,7 @@ void WindowExitTest::resetEndState() {
 
 void WindowExitTest::noExitForContextMenuOrClose() {
   Focus(Form1->Edit1);
-  Prepare(0, "123");
+  Prepare(kFisica, "123");
   QTimer::singleShot(50, [] {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   });
@@ -180,23 +180,27 @@ void WindowExitTest::noExitForContextMenuOrClose() {
 // only after Edit1's exit event, and not at all when that event takes the
 // focus back. Tab reaches Edit2 from Edit1 only while no kind is selected.
 void WindowExitTest::controlMovedToGetsNoEnterWhenTheFocusIsTakenBack_data() {
-  QTest::addColumn<int>("kind");
+  QTest::addColumn<PersonKind>("kind");
   QTest::addColumn<QString>("text");
   QTest::addColumn<int>("key");
-  QTest::addColumn<bool>("focusBack");
-  const int back = Qt::Key_Backtab;
-  QTest::newRow("general message: the focus comes back") << 0 << "1234" << back << true;
-  QTest::newRow("check-digit message: the focus goes on") << 0 << "123.456.789-00" << back << false;
-  QTest::newRow("no message") << 0 << "123.456.789-09" << back << false;
+  QTest::addColumn<FocusAfter>("focusAfter");
+  const int shift_tab = Qt::Key_Backtab;
+  const int tab = Qt::Key_Tab;
+  QTest::newRow("general message: the focus comes back")
+      << kFisica << "1234" << shift_tab << FocusAfter::kBack;
+  QTest::newRow("check-digit message: the focus goes on")
+      << kFisica << "123.456.789-00" << shift_tab << FocusAfter::kGoesOn;
+  QTest::newRow("no message") << kFisica << "123.456.789-09" << shift_tab << FocusAfter::kGoesOn;
   QTest::newRow("Tab, general message: the focus comes back")
-      << -1 << "1234" << int(Qt::Key_Tab) << true;
+      << kNoKind << "1234" << tab << FocusAfter::kBack;
 }
 
 void WindowExitTest::controlMovedToGetsNoEnterWhenTheFocusIsTakenBack() {
-  QFETCH(int, kind);
+  QFETCH(PersonKind, kind);
   QFETCH(QString, text);
   QFETCH(int, key);
-  QFETCH(bool, focusBack);
+  QFETCH(FocusAfter, focusAfter);
+  const bool back = focusAfter == FocusAfter::kBack;
   Form1->Edit2->setText("abc");
   Focus(Form1->Edit1);
   Prepare(kind, text);
@@ -208,10 +212,10 @@ void WindowExitTest::controlMovedToGetsNoEnterWhenTheFocusIsTakenBack() {
   };
   QTest::keyClick(Form1->Edit1, static_cast<Qt::Key>(key),
                   key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-  QTRY_COMPARE(QApplication::focusWidget(), focusBack ? static_cast<QWidget*>(Form1->Edit1)
-                                                      : static_cast<QWidget*>(Form1->Edit2));
+  QTRY_COMPARE(QApplication::focusWidget(),
+               back ? static_cast<QWidget*>(Form1->Edit1) : static_cast<QWidget*>(Form1->Edit2));
   if (!closer.seen.isEmpty()) QCOMPARE(selected_while_open, QString());
-  QCOMPARE(Form1->Edit2->selectedText(), focusBack ? QString() : QString("abc"));
+  QCOMPARE(Form1->Edit2->selectedText(), back ? QString() : QString("abc"));
 }
 
 int main(int argc, char** argv) { return RunWindowTest<WindowExitTest>(argc, argv); }

@@ -28,7 +28,7 @@ class WindowFocusTest : public WindowFixture {
 void WindowFocusTest::pressThatEndedDuringABoxIsDropped() {
   QRadioButton* juridica = Form1->RadioGroup1->Items()[1];
   Focus(Form1->Edit1);
-  Prepare(0, "1234");
+  Prepare(kFisica, "1234");
   BoxCloser closer;
   closer.before_close = [juridica] { QTest::mouseRelease(juridica, Qt::LeftButton); };
   QTest::mousePress(juridica, Qt::LeftButton);
@@ -43,18 +43,21 @@ void WindowFocusTest::pressThatEndedDuringABoxIsDropped() {
 // the focus for a moment; that must not leave the item a tab stop. Tab and
 // Shift+Tab then reach only the selected item, or no item while none is.
 void WindowFocusTest::droppedPressLeavesNoTabStop_data() {
-  QTest::addColumn<int>("kind");         // selected before the press
+  QTest::addColumn<PersonKind>("kind");  // selected before the press
   QTest::addColumn<int>("pressed");      // the item pressed
   QTest::addColumn<QList<int>>("walk");  // where Tab, Tab, Tab, Shift+Tab, Shift+Tab, Shift+Tab go:
                                          // 0/1 an item, 2 Edit2, 3 Edit1
-  QTest::newRow("no kind, FISICA pressed") << -1 << 0 << QList<int>{2, 3, 2, 3, 2, 3};
-  QTest::newRow("no kind, JURIDICA pressed") << -1 << 1 << QList<int>{2, 3, 2, 3, 2, 3};
-  QTest::newRow("FISICA selected, JURIDICA pressed") << 0 << 1 << QList<int>{0, 2, 3, 2, 0, 3};
-  QTest::newRow("JURIDICA selected, FISICA pressed") << 1 << 0 << QList<int>{1, 2, 3, 2, 1, 3};
+  QTest::newRow("no kind, FISICA pressed") << kNoKind << kFisica << QList<int>{2, 3, 2, 3, 2, 3};
+  QTest::newRow("no kind, JURIDICA pressed")
+      << kNoKind << kJuridica << QList<int>{2, 3, 2, 3, 2, 3};
+  QTest::newRow("FISICA selected, JURIDICA pressed")
+      << kFisica << kJuridica << QList<int>{0, 2, 3, 2, 0, 3};
+  QTest::newRow("JURIDICA selected, FISICA pressed")
+      << kJuridica << kFisica << QList<int>{1, 2, 3, 2, 1, 3};
 }
 
 void WindowFocusTest::droppedPressLeavesNoTabStop() {
-  QFETCH(int, kind);
+  QFETCH(PersonKind, kind);
   QFETCH(int, pressed);
   QFETCH(QList<int>, walk);
   const QList<QWidget*> targets = {Form1->RadioGroup1->Items()[0], Form1->RadioGroup1->Items()[1],
@@ -95,7 +98,7 @@ void WindowMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button) {
 // while the box is open: no context menu afterwards, the focus in Edit1.
 void WindowFocusTest::rightPressThatEndedDuringABoxOpensNoMenu() {
   Focus(Form1->Edit1);
-  Prepare(0, "1234");
+  Prepare(kFisica, "1234");
   BoxCloser closer;
   TEdit* edit2 = Form1->Edit2;
   closer.before_close = [edit2] {
@@ -202,12 +205,12 @@ void WindowFocusTest::activatedAgainSelectsNothing() {
   TEdit* edit = box ? Form1->Edit2 : Form1->Edit1;
   const FocusInReason reason(edit);
   if (box) {
-    Prepare(0, "123.456.789-00");
+    Prepare(kFisica, "123.456.789-00");
     QTest::mouseClick(Form1->Edit2, Qt::LeftButton, {}, QPoint(2, 5));  // the caret before the "a"
     QCOMPARE(closer.seen.size(), 1);
     QCOMPARE(exits_, 1);
   } else {
-    Prepare(0, "1234");  // would be judged, cleared and focused again on leaving
+    Prepare(kFisica, "1234");  // would be judged, cleared and focused again on leaving
     Form1->Edit1->SetCaret(2);
     QWidget other;
     other.setGeometry(600, 300, 200, 60);

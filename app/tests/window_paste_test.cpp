@@ -26,7 +26,7 @@ class WindowPasteTest : public WindowFixture {
 void WindowPasteTest::pasteShortcutRefusedContextMenuPasteAccepted() {
   QGuiApplication::clipboard()->setText("12345678901234");
   Focus(Form1->Edit1);
-  Prepare(1, "");
+  Prepare(kJuridica, "");
   QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(Form1->Edit1->text(), QString());
 
@@ -62,7 +62,7 @@ void WindowPasteTest::userChangesAreKeptToTheCodePage() {
   QCOMPARE(Form1->Edit2->cursorPosition(), 5);
 
   Focus(Form1->Edit1);
-  Prepare(-1, "");
+  Prepare(kNoKind, "");
   QGuiApplication::clipboard()->setText(QString("12") + QChar(0) + "34");
   PasteFromMenu(Form1->Edit1);
   QCOMPARE(Form1->Edit1->text(), QString("12"));
@@ -102,7 +102,7 @@ void WindowPasteTest::spreadsheetCellPasted() {
   QFETCH(QStringList, messages);
   TEdit* edit = box == 1 ? Form1->Edit1 : Form1->Edit2;
   Focus(edit);
-  Prepare(0, "");
+  Prepare(kFisica, "");
   QVERIFY(PasteBy(way, edit, "11144477735\r\n"));
   QCOMPARE(edit->text(), shown);
   QCOMPARE(edit->cursorPosition(), shown.size());

@@ -95,7 +95,7 @@ void WindowScrollTest::scrollBringsTheFocusIntoView() {
   QTRY_VERIFY(ShownBar(Form1, Qt::Vertical));
   const int extent = Form1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Form1);
   const QRect view(0, 0, 150 - extent, 50 - extent);
-  Prepare(0, QString());  // a kind selected: its item is a tab stop
+  Prepare(kFisica, QString());  // a kind selected: its item is a tab stop
   Focus(Form1->Edit2);
   for (QWidget* next :
        {static_cast<QWidget*>(Form1->Edit1), static_cast<QWidget*>(Form1->RadioGroup1->Items()[0]),

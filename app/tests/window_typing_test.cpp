@@ -137,7 +137,7 @@ void WindowTypingTest::editTable() {
 
 // Keys that only a real edit box has.
 void WindowTypingTest::keystrokes_data() {
-  QTest::addColumn<int>("kind");
+  QTest::addColumn<PersonKind>("kind");
   QTest::addColumn<QString>("before");
   QTest::addColumn<int>("caret");
   QTest::addColumn<QTestEventList>("keys");
@@ -150,15 +150,17 @@ void WindowTypingTest::keystrokes_data() {
     list.addKeyClick(k, m);
     return list;
   };
-  QTest::newRow("arrows move the caret") << 0 << "123" << 3 << key(Qt::Key_Left) << "123" << 2 << 0;
+  QTest::newRow("arrows move the caret")
+      << kFisica << "123" << 3 << key(Qt::Key_Left) << "123" << 2 << 0;
   QTest::newRow("Shift+Insert pastes")
-      << 0 << "" << 0 << key(Qt::Key_Insert, Qt::ShiftModifier) << "123.456.789-01" << 14 << 2;
+      << kFisica << "" << 0 << key(Qt::Key_Insert, Qt::ShiftModifier) << "123.456.789-01" << 14
+      << 2;
   QTest::newRow("Ctrl+Backspace refused")
-      << 0 << "123" << 3 << key(Qt::Key_Backspace, Qt::ControlModifier) << "123" << 3 << 0;
+      << kFisica << "123" << 3 << key(Qt::Key_Backspace, Qt::ControlModifier) << "123" << 3 << 0;
 }
 
 void WindowTypingTest::keystrokes() {
-  QFETCH(int, kind);
+  QFETCH(PersonKind, kind);
   QFETCH(QString, before);
   QFETCH(int, caret);
   QFETCH(QTestEventList, keys);
@@ -271,7 +273,7 @@ void WindowTypingTest::typedCharacterOutsideTheCodePageIsAQuestionMark() {
   QCOMPARE(Form1->Edit2->cursorPosition(), 3);
 
   Focus(Form1->Edit1);
-  Prepare(0, "12");
+  Prepare(kFisica, "12");
   Form1->Edit1->setCursorPosition(2);
   keys_.clear();
   type(Form1->Edit1, QString::fromUtf8("ж"));
@@ -284,7 +286,7 @@ void WindowTypingTest::typedCharacterOutsideTheCodePageIsAQuestionMark() {
 // time, like typed characters.
 void WindowTypingTest::inputMethodTextIsTyped() {
   Focus(Form1->Edit1);
-  Prepare(0, "123");
+  Prepare(kFisica, "123");
   Form1->Edit1->setCursorPosition(3);
   QInputMethodEvent commit;
   commit.setCommitString(QString::fromUtf8("4a5.Ā6"));
