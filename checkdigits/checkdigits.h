@@ -15,8 +15,9 @@
 //
 // Base positions are converted in order of position; the first that is not
 // "0" to "9" raises EConvertError with the message
-// "'<that character>' is not a valid integer value", and no later position is
-// looked at. Check positions are only compared: a non-digit there gives false.
+// "'<that character>' is not a valid integer value", whatever the later
+// positions hold. Check positions are only compared: a non-digit there gives
+// false.
 // A text of any other length gives false, without converting anything.
 //
 // Under Alphabet::kDigitsAndCapitals a base place may also hold "A" to "Z",
