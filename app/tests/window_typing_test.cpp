@@ -15,6 +15,16 @@
 #include "entry/tests/memory_field.h"
 #include "platform/widgets/cp1252_qstring.h"
 
+// The edit box a row of the edit table runs on.
+enum class Field {
+  kMemory,  // the in-memory field (memory_field.h)
+  kTEdit,   // the window's Edit1
+};
+using KeystrokeTable = std::vector<KeystrokeRow>;
+Q_DECLARE_METATYPE(Field)
+Q_DECLARE_METATYPE(const KeystrokeTable*)
+Q_DECLARE_METATYPE(const EntryMode*)
+
 class WindowTypingTest : public WindowFixture {
   Q_OBJECT
 
@@ -37,21 +47,21 @@ class WindowTypingTest : public WindowFixture {
 // The numeric rows run without and with the alphanumeric CNPJ, which must
 // change none of them; the alphanumeric rows with it.
 void WindowTypingTest::editTable_data() {
-  QTest::addColumn<bool>("alphanumericRows");  // AlphanumericCnpjRows(), else KeystrokeRows()
-  QTest::addColumn<int>("row");                // index into those rows
-  QTest::addColumn<bool>("alphanumeric");      // the window takes the alphanumeric CNPJ
-  QTest::addColumn<bool>("real");
-  for (bool alphanumeric_rows : {false, true}) {
-    const std::vector<KeystrokeRow>& rows =
-        alphanumeric_rows ? AlphanumericCnpjRows() : KeystrokeRows();
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-      for (bool alphanumeric : {false, true}) {
-        if (alphanumeric_rows && !alphanumeric) continue;
-        for (bool real : {false, true}) {
-          const QByteArray tag = QByteArray(rows[i].tag) +
-                                 (alphanumeric ? " [alphanumeric CNPJ]" : "") +
-                                 (real ? " [TEdit]" : " [memory]");
-          QTest::newRow(tag.constData()) << alphanumeric_rows << i << alphanumeric << real;
+  QTest::addColumn<const KeystrokeTable*>("table");
+  QTest::addColumn<int>("row");  // index into that table
+  QTest::addColumn<const EntryMode*>("mode");
+  QTest::addColumn<Field>("field");
+  const KeystrokeTable* numeric_rows = &KeystrokeRows();
+  const KeystrokeTable* alphanumeric_rows = &AlphanumericCnpjRows();
+  for (const KeystrokeTable* table : {numeric_rows, alphanumeric_rows}) {
+    for (int i = 0; i < static_cast<int>(table->size()); ++i) {
+      for (const EntryMode* mode : {&kNumericMode, &kAlphanumericCnpjMode}) {
+        if (table == alphanumeric_rows && mode != &kAlphanumericCnpjMode) continue;
+        for (Field field : {Field::kMemory, Field::kTEdit}) {
+          const QByteArray tag = QByteArray((*table)[i].tag) +
+                                 (mode == &kAlphanumericCnpjMode ? " [alphanumeric CNPJ]" : "") +
+                                 (field == Field::kTEdit ? " [TEdit]" : " [memory]");
+          QTest::newRow(tag.constData()) << table << i << mode << field;
         }
       }
     }
@@ -59,28 +69,27 @@ void WindowTypingTest::editTable_data() {
 }
 
 void WindowTypingTest::editTable() {
-  QFETCH(bool, alphanumericRows);
+  QFETCH(const KeystrokeTable*, table);
   QFETCH(int, row);
-  QFETCH(bool, alphanumeric);
-  QFETCH(bool, real);
-  const KeystrokeRow& r = (alphanumericRows ? AlphanumericCnpjRows() : KeystrokeRows())[row];
-  const EntryMode& mode = alphanumeric ? kAlphanumericCnpjMode : kNumericMode;
+  QFETCH(const EntryMode*, mode);
+  QFETCH(Field, field);
+  const KeystrokeRow& r = (*table)[row];
 
   QString text;
   int caret = 0;
   int selected = 0;
   int runs = 0;
-  if (!real) {
-    MemoryField field;
-    field.numbers = mode.numbers;
-    field.Apply(r);
-    text = FromCp1252(field.text);
-    caret = static_cast<int>(field.caret);
-    selected = static_cast<int>(field.selection);
-    runs = static_cast<int>(field.changes.size());
+  if (field == Field::kMemory) {
+    MemoryField memory;
+    memory.numbers = mode->numbers;
+    memory.Apply(r);
+    text = FromCp1252(memory.text);
+    caret = static_cast<int>(memory.caret);
+    selected = static_cast<int>(memory.selection);
+    runs = static_cast<int>(memory.changes.size());
   } else {
     TEdit* edit = Form1->Edit1;
-    Form1->SetMode(mode);
+    Form1->SetMode(*mode);
     Focus(edit);
     Prepare(r.kind, FromCp1252(r.before));
     if (r.selection > 0) {
