@@ -11,12 +11,10 @@ const QString TForm1::kLayout = QStringLiteral(CPFCNPJ_LAYOUT);
 
 namespace {
 
-const QString kAlphanumericCaption = QStringLiteral(" (CNPJ alfanumérico)");
-const QString kAlphanumericEdit1Description = QStringLiteral(
-    "Digite só os algarismos e, num CNPJ, também as letras: a pontuação entra sozinha. "
-    "O número é conferido quando o foco sai do campo.");
-const QString kAlphanumericCnpjItemDescription = QStringLiteral(
-    "O número é um CNPJ, de 14 caracteres: letras ou algarismos, e os dois últimos algarismos.");
+// `text` of the mode, or `layout`'s where the mode says nothing.
+QString ModeText(const char* text, const QString& layout) {
+  return text != nullptr ? QString::fromUtf8(text) : layout;
+}
 
 }  // namespace
 
@@ -27,27 +25,25 @@ TForm1::TForm1(const QString& layout) {
   Edit2 = Control<TEdit>("Edit2");
   layout_caption_ = windowTitle();
   layout_edit1_description_ = Edit1->accessibleDescription();
-  if (QRadioButton* item = CnpjItem()) layout_cnpj_item_description_ = item->accessibleDescription();
+  for (const QRadioButton* item : RadioGroup1->Items())
+    layout_item_descriptions_ << item->accessibleDescription();
 }
 
-QRadioButton* TForm1::CnpjItem() const {
+void TForm1::SetMode(const EntryMode& mode) {
+  mode_ = &mode;
+  setWindowTitle(layout_caption_ + ModeText(mode.caption_suffix, QString()));
+  Edit1->setAccessibleDescription(ModeText(mode.edit1_description, layout_edit1_description_));
   const QList<QRadioButton*>& items = RadioGroup1->Items();
-  return items.size() > kJuridica ? items[kJuridica] : nullptr;
-}
-
-void TForm1::SetCnpjAlphabet(Alphabet alphabet) {
-  cnpj_alphabet_ = alphabet;
-  const bool alphanumeric = alphabet == Alphabet::kDigitsAndCapitals;
-  setWindowTitle(alphanumeric ? layout_caption_ + kAlphanumericCaption : layout_caption_);
-  Edit1->setAccessibleDescription(alphanumeric ? kAlphanumericEdit1Description : layout_edit1_description_);
-  if (QRadioButton* item = CnpjItem())
-    item->setAccessibleDescription(alphanumeric ? kAlphanumericCnpjItemDescription : layout_cnpj_item_description_);
+  for (std::size_t kind = 0;
+       kind < mode.item_descriptions.size() && kind < std::size_t(items.size()); ++kind)
+    items[kind]->setAccessibleDescription(
+        ModeText(mode.item_descriptions[kind], layout_item_descriptions_[kind]));
 }
 
 void TForm1::Edit1Change(QObject*) { LiveFormat(*this); }
 
 void TForm1::Edit1KeyPress(QObject*, char& Key) {
-  TypingFilter(Key, AlphabetFor(ItemIndex(), CnpjAlphabet()));
+  TypingFilter(Key, Numbers().AlphabetOf(ItemIndex()));
 }
 
 std::string TForm1::Mascara(std::string text, std::string mask) {
@@ -55,7 +51,7 @@ std::string TForm1::Mascara(std::string text, std::string mask) {
 }
 
 void TForm1::Edit1Exit(QObject*) {
-  const ExitOutcome outcome = ValidateOnExit(Edit1->Text(), RadioGroup1->ItemIndex(), CnpjAlphabet());
+  const ExitOutcome outcome = ValidateOnExit(Edit1->Text(), RadioGroup1->ItemIndex(), Numbers());
   if (outcome.Action == ExitAction::NoAction) return;
   Application->MessageBox(outcome.MessageText);
   if (outcome.Action == ExitAction::ReportAndReset) {
@@ -72,4 +68,4 @@ void TForm1::SetCaret(std::size_t position) { Edit1->SetCaret(position); }
 
 PersonKind TForm1::ItemIndex() const { return RadioGroup1->ItemIndex(); }
 
-Alphabet TForm1::CnpjAlphabet() const { return cnpj_alphabet_; }
+RegistryNumbers TForm1::Numbers() const { return mode_->numbers; }

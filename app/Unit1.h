@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/entry_modes.h"
 #include "entry/live_format.h"
 #include "platform/widgets/edit.h"
 #include "platform/widgets/forms.h"
@@ -27,14 +28,19 @@ class TForm1 : public TForm, private NumberEntry {
 
   static const QString kLayout;
 
-  // The characters a CNPJ's base places may hold (kDigits at start). With
-  // kDigitsAndCapitals the window takes the registry's alphanumeric CNPJ:
-  // its caption says so, and the handlers read the alphabet at every event.
-  void SetCnpjAlphabet(Alphabet alphabet);
+  // The way the window takes numbers (kNumericMode at start): the handlers
+  // read its numbers at every event, and the caption and the accessible
+  // descriptions say what the mode says, or what the layout says where the
+  // mode says nothing.
+  void SetMode(const EntryMode& mode);
 
  public slots:
   void Edit1Change(QObject* Sender);
   void Edit1KeyPress(QObject* Sender, char& Key);
+  // The mask pass with the digit test alone, whatever the window's mode:
+  // published as the pass of digits, it ignores the alphabet. The field's
+  // own formatting does not come through here (LiveFormat lays the alphabet
+  // of the kind's number).
   std::string Mascara(std::string text, std::string mask);
   void Edit1Exit(QObject* Sender);
 
@@ -43,14 +49,13 @@ class TForm1 : public TForm, private NumberEntry {
   void WriteText(const std::string& value) override;
   void SetCaret(std::size_t position) override;
   PersonKind ItemIndex() const override;
-  Alphabet CnpjAlphabet() const override;
-  [[nodiscard]] QRadioButton* CnpjItem() const;
+  RegistryNumbers Numbers() const override;
 
-  // What the layout says, for SetCnpjAlphabet to say more and to go back to.
+  // What the layout says, for SetMode to say more and to go back to.
   QString layout_caption_;
   QString layout_edit1_description_;
-  QString layout_cnpj_item_description_;
-  Alphabet cnpj_alphabet_ = Alphabet::kDigits;
+  QStringList layout_item_descriptions_;
+  const EntryMode* mode_ = &kNumericMode;
 };
 
 extern TForm1* Form1;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "app/entry_modes.h"
+
 // What the command line asks of the program before any window exists.
 struct CommandLineRequest {
   enum class Kind {
@@ -13,15 +15,16 @@ struct CommandLineRequest {
   };
   Kind kind = Kind::kRunWindow;
   std::string text;  // what to print on standard output; empty for kRunWindow
-  // --cnpj-alfanumerico: the window takes CNPJs by the registry's
-  // alphanumeric rule; only meant with kRunWindow.
-  bool alphanumeric_cnpj = false;
+  // The mode the window is to take (entry_modes.h); only meant with
+  // kRunWindow.
+  const EntryMode* mode = &kNumericMode;
 };
 
 // Reads argv[1] .. argv[argc - 1]. The first argument that is exactly
 // "--help" or "--version" decides; "--" ends the search, so what follows it
-// is never taken as an option. An argument that is exactly
-// "--cnpj-alfanumerico", anywhere before that, sets alphanumeric_cnpj. Every
+// is never taken as an option. An argument that is exactly a mode's option
+// (kEntryModes), anywhere before that, chooses that mode; of several, the
+// last. Every
 // other argument, Qt's own options such as "-style fusion" included, is left
 // for Qt, and an unknown one is no error. Arguments may hold any bytes;
 // argc below 2 gives kRunWindow.

@@ -26,6 +26,6 @@ int main(int argc, char** argv) {
     application.ShowException(e.Message());
     return 1;
   }
-  if (request.alphanumeric_cnpj) Form1->SetCnpjAlphabet(Alphabet::kDigitsAndCapitals);
+  Form1->SetMode(*request.mode);
   return application.Run();
 }

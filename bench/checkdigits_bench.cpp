@@ -1,6 +1,6 @@
 // The two check-digit tests against a plain loop that converts each digit in
 // place: the yardstick they are held to. The reference takes its text the
-// same way (a std::string by value), and all four are called through a
+// same way (a std::string by value), and all are called through a
 // volatile function pointer, so that none is inlined or specialised for the
 // benchmark's call.
 #include <benchmark/benchmark.h>
@@ -60,7 +60,8 @@ constexpr std::string_view kDigitsAndCapitals = "0123456789ABCDEFGHIJKLMNOPQRSTU
 // character counting for its code minus 48: random bases, every other one
 // with its right check digits, the rest with the last digit off by one.
 template <std::size_t Base>
-std::vector<std::string> Numbers(const std::array<int, Base>& first, const std::array<int, Base>& second,
+std::vector<std::string> Numbers(const std::array<int, Base>& first,
+                                 const std::array<int, Base>& second,
                                  std::string_view chars = kDigits) {
   std::vector<std::string> numbers;
   std::uint32_t seed = 12345;
@@ -87,8 +88,8 @@ std::vector<std::string> Numbers(const std::array<int, Base>& first, const std::
 
 // `test` on `numbers` in turn, with `extra` (an alphabet) after the text.
 template <typename... Extra>
-void Run(benchmark::State& state, bool (*test)(std::string, Extra...), const std::vector<std::string>& numbers,
-         Extra... extra) {
+void Run(benchmark::State& state, bool (*test)(std::string, Extra...),
+         const std::vector<std::string>& numbers, Extra... extra) {
   bool (*volatile call)(std::string, Extra...) = test;
   std::size_t i = 0;
   for (auto _ : state) {
@@ -98,27 +99,28 @@ void Run(benchmark::State& state, bool (*test)(std::string, Extra...), const std
   state.SetItemsProcessed(state.iterations());
 }
 
-template <std::size_t Base>
-void Run(benchmark::State& state, bool (*test)(std::string), const std::array<int, Base>& first,
-         const std::array<int, Base>& second) {
-  Run(state, test, Numbers(first, second));
-}
+const std::vector<std::string> kCpfNumbers = Numbers(kCpfFirst, kCpfSecond);
+const std::vector<std::string> kCnpjNumbers = Numbers(kCnpjFirst, kCnpjSecond);
+const std::vector<std::string> kCnpjNumbersWithCapitals =
+    Numbers(kCnpjFirst, kCnpjSecond, kDigitsAndCapitals);
 
-void BM_PlainCpf(benchmark::State& state) { Run(state, PlainCpf, kCpfFirst, kCpfSecond); }
+// The pairs bench/paired_ratios.py compares: each test against the plain
+// loop, and the alphanumeric rule against the numeric one on the same
+// all-digit numbers.
+void BM_PlainCpf(benchmark::State& state) { Run(state, PlainCpf, kCpfNumbers); }
 void BM_CpfDigitsValid(benchmark::State& state) {
-  Run(state, CpfDigitsValid, kCpfFirst, kCpfSecond);
+  Run(state, CpfDigitsValid, kCpfNumbers, Alphabet::kDigits);
 }
-void BM_PlainCnpj(benchmark::State& state) { Run(state, PlainCnpj, kCnpjFirst, kCnpjSecond); }
-bool (*const kNumericCnpj)(std::string) = CnpjDigitsValid;
-bool (*const kCnpjByAlphabet)(std::string, Alphabet) = CnpjDigitsValid;
-void BM_CnpjDigitsValid(benchmark::State& state) { Run(state, kNumericCnpj, kCnpjFirst, kCnpjSecond); }
-// The alphanumeric rule, on the same numbers and on numbers with capitals:
-// it is to stay within 1.10 times the numeric rule's time.
+void BM_PlainCnpj(benchmark::State& state) { Run(state, PlainCnpj, kCnpjNumbers); }
+void BM_CnpjDigitsValid(benchmark::State& state) {
+  Run(state, CnpjDigitsValid, kCnpjNumbers, Alphabet::kDigits);
+}
 void BM_CnpjDigitsValidAlphanumeric(benchmark::State& state) {
-  Run(state, kCnpjByAlphabet, Numbers(kCnpjFirst, kCnpjSecond), Alphabet::kDigitsAndCapitals);
+  Run(state, CnpjDigitsValid, kCnpjNumbers, Alphabet::kDigitsAndCapitals);
 }
+// The alphanumeric rule on numbers with capitals, for its own figure.
 void BM_CnpjDigitsValidAlphanumericCapitals(benchmark::State& state) {
-  Run(state, kCnpjByAlphabet, Numbers(kCnpjFirst, kCnpjSecond, kDigitsAndCapitals), Alphabet::kDigitsAndCapitals);
+  Run(state, CnpjDigitsValid, kCnpjNumbersWithCapitals, Alphabet::kDigitsAndCapitals);
 }
 
 BENCHMARK(BM_PlainCpf);

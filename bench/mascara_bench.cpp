@@ -3,6 +3,7 @@
 #include <string>
 
 #include "entry/mascara.h"
+#include "entry/registry_number.h"
 
 namespace {
 

@@ -2,12 +2,6 @@
 
 #include "platform/runtime/text.h"
 
-namespace {
-
-constexpr char kDigitPlace = '9';
-
-}  // namespace
-
 // The pass never edits in front of the position it is at, so positions
 // 1 to i - 1 are final once position i is reached. The current text is thus
 // `done` (the final part) followed by an unedited tail of the original text
@@ -27,10 +21,10 @@ std::string Mascara(std::string text, std::string mask, Alphabet alphabet) {
     const char c = next < n ? text[next] : kEndChar;
     const std::size_t length = done.size() + (n - next);
 
-    if (m == kDigitPlace && !IsPlaceChar(c, alphabet) && length == mask.size() + 1) {
+    if (m == kMaskPlace && !alphabet.Holds(c) && length == mask.size() + 1) {
       if (next < n) ++next;
       if (next < n) done.push_back(text[next++]);
-    } else if (m != kDigitPlace && IsPlaceChar(c, alphabet)) {
+    } else if (m != kMaskPlace && alphabet.Holds(c)) {
       done.push_back(m);
     } else if (next < n) {
       done.push_back(text[next++]);

@@ -4,9 +4,9 @@
 
 #include "checkdigits/alphabet.h"
 
-// Masks: "9" is a digit place, every other character is inserted literally.
-inline constexpr char CpfMask[] = "999.999.999-99";
-inline constexpr char CnpjMask[] = "99.999.999/9999-99";
+// The mask character of a place of the number; every other character of a
+// mask is punctuation, inserted literally.
+inline constexpr char kMaskPlace = '9';
 
 // Mascara(): lays `mask` over `text` in one left-to-right pass over the
 // positions 1 to n, n being the text's length on entry, and returns the
@@ -18,7 +18,8 @@ inline constexpr char CnpjMask[] = "99.999.999/9999-99";
 // there gets an end character in front of it; the result may hold several.
 // Any text and mask are accepted (the empty text gives the empty text);
 // nothing is raised. Runs in time linear in the text's length.
-// "Digit" above means a character of `alphabet` (IsPlaceChar): "0" to "9",
-// and with Alphabet::kDigitsAndCapitals also "A" to "Z", which the pass then
-// treats exactly as it treats a digit.
-[[nodiscard]] std::string Mascara(std::string text, std::string mask, Alphabet alphabet = Alphabet::kDigits);
+// "Digit" above means a character `alphabet` holds: "0" to "9", and with
+// Alphabet::kDigitsAndCapitals also "A" to "Z", which the pass then treats
+// exactly as it treats a digit.
+[[nodiscard]] std::string Mascara(std::string text, std::string mask,
+                                  Alphabet alphabet = Alphabet::kDigits);

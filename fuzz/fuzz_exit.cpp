@@ -57,8 +57,8 @@ std::string Digits(const std::string& text, const std::vector<std::size_t>& punc
   return digits;
 }
 
-void Check(const std::string& text, PersonKind kind, Alphabet cnpj_alphabet) {
-  const bool capitals = kind == kJuridica && cnpj_alphabet == Alphabet::kDigitsAndCapitals;
+void Check(const std::string& text, PersonKind kind, RegistryNumbers numbers) {
+  const bool capitals = kind == kJuridica && numbers.juridica == &kAlphanumericCnpj;
   std::string digits;
   std::string head;
   std::size_t base = 0;
@@ -78,7 +78,7 @@ void Check(const std::string& text, PersonKind kind, Alphabet cnpj_alphabet) {
 
   ExitOutcome outcome;
   try {
-    outcome = ValidateOnExit(text, kind, cnpj_alphabet);
+    outcome = ValidateOnExit(text, kind, numbers);
   } catch (const EConvertError& e) {
     if (text.empty() || base == 0 || bad == std::string::npos) Fail("an unexpected conversion error");
     if (e.Message() != "'" + std::string(1, digits[bad]) + "' is not a valid integer value")
@@ -110,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const PersonKind kind = static_cast<PersonKind>(static_cast<std::int8_t>(data[0]));
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  Check(text, kind, Alphabet::kDigits);
-  Check(text, kind, Alphabet::kDigitsAndCapitals);
+  Check(text, kind, kCpfAndCnpj);
+  Check(text, kind, RegistryNumbers{.fisica = &kCpf, .juridica = &kAlphanumericCnpj});
   // The tests themselves on the bare text, of any length: a verdict or the
   // conversion error, nothing else; on digits alone both CNPJ rules agree.
   auto verdict = [&text](auto test) -> int {

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t split = rest.find('\xFF');
   MemoryField field;
   field.kind = static_cast<PersonKind>(data[0] % 4) - 1;
-  field.cnpj_alphabet = (data[0] & 4) != 0 ? Alphabet::kDigitsAndCapitals : Alphabet::kDigits;
+  field.numbers = (data[0] & 4) != 0 ? kWithAlphanumericCnpj : kCpfAndCnpj;
   field.text = UpToEndChar(rest.substr(0, split));
   const std::string input = split == std::string::npos ? std::string() : rest.substr(split + 1);
   field.caret = field.text.empty() ? 0 : data[2] % (field.text.size() + 1);
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What the field shows is what is judged: no small letter stays in a CNPJ
   // that the alphanumeric rule formatted.
   if (formats && !field.changes.empty() && field.kind == kJuridica &&
-      field.cnpj_alphabet == Alphabet::kDigitsAndCapitals &&
+      field.numbers.juridica == &kAlphanumericCnpj &&
       std::any_of(field.text.begin(), field.text.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
     Fail("a small letter stays in an alphanumeric CNPJ");
   if (chain > deepest) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "entry/mascara.h"
+#include "entry/registry_number.h"
 #include "entry/tests/mascara_reference.h"
 
 namespace {

@@ -131,8 +131,10 @@ void ExpectConversionErrors(Test test, const std::initializer_list<ErrorRow>& ro
   }
 }
 
+bool NumericCpf(std::string digits) { return CpfDigitsValid(std::move(digits)); }
+
 TEST(CpfDigitsValid, NonDigitAtABasePosition) {
-  ExpectConversionErrors(CpfDigitsValid, {
+  ExpectConversionErrors(NumericCpf, {
                                              {"A2091384615", "A"},
                                              {"52091384a15", "a"},
                                              {" 2091384615", " "},
@@ -190,7 +192,7 @@ TEST(DigitsValid, EveryByteAtEveryBasePosition) {
     bool capitals;
   };
   const Test tests[] = {
-      {"CPF", CpfDigitsValid, "52091384615", 9, false},
+      {"CPF", NumericCpf, "52091384615", 9, false},
       {"CNPJ", NumericCnpj, "47203816000186", 12, false},
       {"alphanumeric CNPJ", AlphanumericCnpj, "12ABC34501DE35", 12, true},
   };

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "entry/tests/keystroke_rows.h"
 #include "platform/runtime/exceptions.h"
 
 namespace {
@@ -45,10 +46,11 @@ TEST(ValidateOnExit, Outcomes) {
   };
   // The alphanumeric CNPJ changes none of these verdicts.
   for (const Row& row : rows) {
-    for (Alphabet alphabet : {Alphabet::kDigits, Alphabet::kDigitsAndCapitals}) {
-      const ExitOutcome got = ValidateOnExit(row.text, row.kind, alphabet);
-      EXPECT_EQ(row.action, got.Action) << row.kind << " \"" << row.text << "\" " << int(alphabet);
-      EXPECT_EQ(row.message, got.MessageText) << row.kind << " \"" << row.text << "\" " << int(alphabet);
+    for (RegistryNumbers numbers : {kCpfAndCnpj, kWithAlphanumericCnpj}) {
+      const ExitOutcome got = ValidateOnExit(row.text, row.kind, numbers);
+      const char* mode = numbers.juridica == &kAlphanumericCnpj ? " [alphanumeric CNPJ]" : "";
+      EXPECT_EQ(row.action, got.Action) << row.kind << " \"" << row.text << "\"" << mode;
+      EXPECT_EQ(row.message, got.MessageText) << row.kind << " \"" << row.text << "\"" << mode;
     }
   }
 }
@@ -68,7 +70,7 @@ TEST(ValidateOnExit, AlphanumericCnpjOutcomes) {
       {kNoKind, "12.ABC.345/01DE-35", ExitAction::ReportAndReset, kGeneral},
   };
   for (const Row& row : rows) {
-    const ExitOutcome got = ValidateOnExit(row.text, row.kind, Alphabet::kDigitsAndCapitals);
+    const ExitOutcome got = ValidateOnExit(row.text, row.kind, kWithAlphanumericCnpj);
     EXPECT_EQ(row.action, got.Action) << row.kind << " \"" << row.text << "\"";
     EXPECT_EQ(row.message, got.MessageText) << row.kind << " \"" << row.text << "\"";
   }
@@ -95,9 +97,9 @@ TEST(ValidateOnExit, ConversionErrorPassesOut) {
       {kJuridica, "11.222.333/000x-8y", "'x' is not a valid integer value"},
   };
   for (const ErrorRow& row : rows) {
-    for (Alphabet alphabet : {Alphabet::kDigits, Alphabet::kDigitsAndCapitals}) {
+    for (RegistryNumbers numbers : {kCpfAndCnpj, kWithAlphanumericCnpj}) {
       try {
-        (void)ValidateOnExit(row.text, row.kind, alphabet);
+        (void)ValidateOnExit(row.text, row.kind, numbers);
         ADD_FAILURE() << "no error for " << row.text;
       } catch (const EConvertError& e) {
         EXPECT_EQ(row.message, e.Message()) << row.text;
@@ -113,19 +115,18 @@ TEST(ValidateOnExit, ConversionErrorsByAlphabet) {
   struct AlphabetErrorRow {
     PersonKind kind;
     std::string text;
-    Alphabet alphabet;
+    RegistryNumbers numbers;
     std::string message;
   };
   const AlphabetErrorRow rows[] = {
-      {kJuridica, "12.ABC.345/01DE-35", Alphabet::kDigits, "'A' is not a valid integer value"},
-      {kFisica, "123.A56.789-09", Alphabet::kDigitsAndCapitals, "'A' is not a valid integer value"},
-      {kJuridica, "12.aBC.345/01DE-35", Alphabet::kDigitsAndCapitals, "'a' is not a valid integer value"},
-      {kJuridica, "12.ABC.3\xC7" "5/01DE-35", Alphabet::kDigitsAndCapitals,
-       "'\xC7' is not a valid integer value"},
+      {kJuridica, "12.ABC.345/01DE-35", kCpfAndCnpj, "'A' is not a valid integer value"},
+      {kFisica, "123.A56.789-09", kWithAlphanumericCnpj, "'A' is not a valid integer value"},
+      {kJuridica, "12.aBC.345/01DE-35", kWithAlphanumericCnpj, "'a' is not a valid integer value"},
+      {kJuridica, "12.ABC.3\xC7" "5/01DE-35", kWithAlphanumericCnpj, "'\xC7' is not a valid integer value"},
   };
   for (const AlphabetErrorRow& row : rows) {
     try {
-      (void)ValidateOnExit(row.text, row.kind, row.alphabet);
+      (void)ValidateOnExit(row.text, row.kind, row.numbers);
       ADD_FAILURE() << "no error for " << row.text;
     } catch (const EConvertError& e) {
       EXPECT_EQ(row.message, e.Message()) << row.text;

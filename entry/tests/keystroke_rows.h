@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "entry/person_kind.h"
+#include "entry/registry_number.h"
 
 // The number field's edits as a table that runs on every edit box that
 // offers the field's behaviour: the in-memory field (memory_field.h) and the
@@ -15,7 +16,7 @@
 struct KeystrokeRow {
   // What is done to the field.
   enum class Input {
-    kType,       // types the character `chars` (one Windows-1252 code; 1 to 26 are Ctrl+A to Ctrl+Z)
+    kType,  // types the character `chars` (one Windows-1252 code; 1 to 26 are Ctrl+A to Ctrl+Z)
     kBackspace,  // presses Backspace
     kDelete,     // presses Delete, which types no character
     kPaste,      // pastes `chars`, which passes no filter
@@ -23,135 +24,217 @@ struct KeystrokeRow {
   };
 
   const char* tag;
-  PersonKind kind;
-  std::string before;
-  std::size_t caret;
-  std::size_t selection;
-  Input input;
-  std::string chars;
-  std::string after;
-  std::size_t caret_after;
-  int runs;
+  PersonKind kind = kNoKind;
+  std::string before{};
+  std::size_t caret = 0;
+  std::size_t selection = 0;
+  Input input = Input::kType;
+  std::string chars{};  // empty for kBackspace and kDelete
+  std::string after{};
+  std::size_t caret_after = 0;
+  int runs = 0;
 };
+
+// A person kind that is none of the radio group's items.
+inline constexpr PersonKind kUnknownKind = 2;
+
+// The window's numbers with the registry's alphanumeric CNPJ, as the
+// --cnpj-alfanumerico mode gives them.
+inline constexpr RegistryNumbers kWithAlphanumericCnpj{.fisica = &kCpf,
+                                                       .juridica = &kAlphanumericCnpj};
 
 inline const std::vector<KeystrokeRow>& KeystrokeRows() {
   using I = KeystrokeRow::Input;
+  // clang-format off
   static const std::vector<KeystrokeRow> rows = {
-      {"first digit", 0, "", 0, 0, I::kType, "1", "1", 1, 1},
-      {"dot with the fourth digit", 0, "123", 3, 0, I::kType, "4", "123.4", 5, 2},
-      {"second dot", 0, "123.456", 7, 0, I::kType, "7", "123.456.7", 9, 2},
-      {"dash", 0, "123.456.789", 11, 0, I::kType, "0", "123.456.789-0", 13, 2},
-      {"last cpf digit", 0, "123.456.789-0", 13, 0, I::kType, "1", "123.456.789-01", 14, 1},
-      {"digit past the cpf mask", 0, "123.456.789-01", 14, 0, I::kType, "2", "123.456.789-01", 14, 2},
-      {"backspace at the end", 0, "123.4", 5, 0, I::kBackspace, "", "123.", 4, 1},
-      {"backspace over punctuation", 0, "123.456.789-01", 4, 0, I::kBackspace, "", "123.456.789-01", 14, 2},
-      {"backspace over a digit inside", 0, "123.456.789-01", 5, 0, I::kBackspace, "", "123.56..789-01", 14, 2},
-      {"backspace empties", 0, "1", 1, 0, I::kBackspace, "", "", 0, 1},
-      {"chain of four", 0, "123.456.789-01", 4, 0, I::kType, "9", "123.945.67--89-", 15, 4},
-      {"digit before the first dot", 0, "123.456.789-01", 3, 0, I::kType, "9", "123.9.4.56.-78", 14, 2},
-      {"digit at the start", 0, "123.456.789-01", 0, 0, I::kType, "9", "912.3.4.56.-78", 14, 2},
-      {"chain of three", 0, "123.456.78", 4, 0, I::kType, "9", "123.945.6.7-8", 13, 3},
-      {"replace a selected digit", 0, "123.456.789-01", 4, 1, I::kType, "9", "123.956.789-01", 14, 1},
-      {"replace everything", 0, "123.456.789-01", 0, 14, I::kType, "9", "9", 1, 1},
-      {"letter refused", 0, "123", 3, 0, I::kType, "a", "123", 3, 0},
-      {"no kind: as typed", -1, "1234567890123", 13, 0, I::kType, "4", "12345678901234", 14, 1},
-      {"digits typed with no kind, formatted at the next digit", 0, "1234567890123", 13, 0, I::kType, "4",
-       "123.456.789-01", 14, 3},
-      {"digits typed with no kind, formatted at the next backspace", 0, "1234567890123", 13, 0,
-       I::kBackspace, "", "123.456.789-01", 14, 3},
-      {"cnpj text under the cpf kind", 0, "12.345.678/9012-34", 18, 0, I::kBackspace, "", "12..345.678/90",
-       14, 2},
-      {"paste of fifteen digits", 0, "", 0, 0, I::kPaste, "123456789012345", "123.456.789-01", 14, 2},
-      {"paste of letters", 0, "", 0, 0, I::kPaste, "abc", "abc", 3, 1},
-      {"cnpj first dot", 1, "12", 2, 0, I::kType, "3", "12.3", 4, 2},
-      {"cnpj second dot", 1, "12.345", 6, 0, I::kType, "6", "12.345.6", 8, 2},
-      {"cnpj slash", 1, "12.345.678", 10, 0, I::kType, "9", "12.345.678/9", 12, 2},
-      {"cnpj dash", 1, "12.345.678/9012", 15, 0, I::kType, "3", "12.345.678/9012-3", 17, 2},
-      {"digit past the cnpj mask", 1, "12.345.678/9012-34", 18, 0, I::kType, "5", "12.345.678/9012-34", 18, 2},
-      {"backspace over the slash", 1, "12.345.678/9012-34", 11, 0, I::kBackspace, "", "12.345.678/9012-34",
-       18, 2},
-      {"cnpj digit after two", 1, "12.345.678/9012-34", 2, 0, I::kType, "9", "12.9.3.45./678/-90", 18, 2},
-      {"cnpj digit after the first dot", 1, "12.345.678/9012-34", 3, 0, I::kType, "9", "12.934.5.6/78/9-01",
-       18, 2},
-      {"cpf text under the cnpj kind", 1, "123.456.789-01", 14, 0, I::kType, "2", "12.34..56//789--01", 18,
-       4},
-      {"paste of fourteen digits", 1, "", 0, 0, I::kPaste, "12345678901234", "12.345.678/9012-34", 18, 3},
+      {.tag = "first digit", .kind = kFisica, .before = "", .caret = 0,
+       .input = I::kType, .chars = "1", .after = "1", .caret_after = 1, .runs = 1},
+      {.tag = "dot with the fourth digit", .kind = kFisica, .before = "123", .caret = 3,
+       .input = I::kType, .chars = "4", .after = "123.4", .caret_after = 5, .runs = 2},
+      {.tag = "second dot", .kind = kFisica, .before = "123.456", .caret = 7,
+       .input = I::kType, .chars = "7", .after = "123.456.7", .caret_after = 9, .runs = 2},
+      {.tag = "dash", .kind = kFisica, .before = "123.456.789", .caret = 11,
+       .input = I::kType, .chars = "0", .after = "123.456.789-0", .caret_after = 13, .runs = 2},
+      {.tag = "last cpf digit", .kind = kFisica, .before = "123.456.789-0", .caret = 13,
+       .input = I::kType, .chars = "1", .after = "123.456.789-01", .caret_after = 14, .runs = 1},
+      {.tag = "digit past the cpf mask", .kind = kFisica, .before = "123.456.789-01", .caret = 14,
+       .input = I::kType, .chars = "2", .after = "123.456.789-01", .caret_after = 14, .runs = 2},
+      {.tag = "backspace at the end", .kind = kFisica, .before = "123.4", .caret = 5,
+       .input = I::kBackspace, .after = "123.", .caret_after = 4, .runs = 1},
+      {.tag = "backspace over punctuation", .kind = kFisica, .before = "123.456.789-01", .caret = 4,
+       .input = I::kBackspace, .after = "123.456.789-01", .caret_after = 14, .runs = 2},
+      {.tag = "backspace over a digit inside", .kind = kFisica, .before = "123.456.789-01", .caret = 5,
+       .input = I::kBackspace, .after = "123.56..789-01", .caret_after = 14, .runs = 2},
+      {.tag = "backspace empties", .kind = kFisica, .before = "1", .caret = 1,
+       .input = I::kBackspace, .after = "", .caret_after = 0, .runs = 1},
+      {.tag = "chain of four", .kind = kFisica, .before = "123.456.789-01", .caret = 4,
+       .input = I::kType, .chars = "9", .after = "123.945.67--89-", .caret_after = 15, .runs = 4},
+      {.tag = "digit before the first dot", .kind = kFisica, .before = "123.456.789-01", .caret = 3,
+       .input = I::kType, .chars = "9", .after = "123.9.4.56.-78", .caret_after = 14, .runs = 2},
+      {.tag = "digit at the start", .kind = kFisica, .before = "123.456.789-01", .caret = 0,
+       .input = I::kType, .chars = "9", .after = "912.3.4.56.-78", .caret_after = 14, .runs = 2},
+      {.tag = "chain of three", .kind = kFisica, .before = "123.456.78", .caret = 4,
+       .input = I::kType, .chars = "9", .after = "123.945.6.7-8", .caret_after = 13, .runs = 3},
+      {.tag = "replace a selected digit", .kind = kFisica, .before = "123.456.789-01", .caret = 4, .selection = 1,
+       .input = I::kType, .chars = "9", .after = "123.956.789-01", .caret_after = 14, .runs = 1},
+      {.tag = "replace everything", .kind = kFisica, .before = "123.456.789-01", .caret = 0, .selection = 14,
+       .input = I::kType, .chars = "9", .after = "9", .caret_after = 1, .runs = 1},
+      {.tag = "letter refused", .kind = kFisica, .before = "123", .caret = 3,
+       .input = I::kType, .chars = "a", .after = "123", .caret_after = 3, .runs = 0},
+      {.tag = "no kind: as typed", .kind = kNoKind, .before = "1234567890123", .caret = 13,
+       .input = I::kType, .chars = "4", .after = "12345678901234", .caret_after = 14, .runs = 1},
+      {.tag = "digits typed with no kind, formatted at the next digit", .kind = kFisica, .before = "1234567890123", .caret = 13,
+       .input = I::kType, .chars = "4", .after = "123.456.789-01", .caret_after = 14, .runs = 3},
+      {.tag = "digits typed with no kind, formatted at the next backspace", .kind = kFisica, .before = "1234567890123", .caret = 13,
+       .input = I::kBackspace, .after = "123.456.789-01", .caret_after = 14, .runs = 3},
+      {.tag = "cnpj text under the cpf kind", .kind = kFisica, .before = "12.345.678/9012-34", .caret = 18,
+       .input = I::kBackspace, .after = "12..345.678/90", .caret_after = 14, .runs = 2},
+      {.tag = "paste of fifteen digits", .kind = kFisica, .before = "", .caret = 0,
+       .input = I::kPaste, .chars = "123456789012345", .after = "123.456.789-01", .caret_after = 14, .runs = 2},
+      {.tag = "paste of letters", .kind = kFisica, .before = "", .caret = 0,
+       .input = I::kPaste, .chars = "abc", .after = "abc", .caret_after = 3, .runs = 1},
+      {.tag = "cnpj first dot", .kind = kJuridica, .before = "12", .caret = 2,
+       .input = I::kType, .chars = "3", .after = "12.3", .caret_after = 4, .runs = 2},
+      {.tag = "cnpj second dot", .kind = kJuridica, .before = "12.345", .caret = 6,
+       .input = I::kType, .chars = "6", .after = "12.345.6", .caret_after = 8, .runs = 2},
+      {.tag = "cnpj slash", .kind = kJuridica, .before = "12.345.678", .caret = 10,
+       .input = I::kType, .chars = "9", .after = "12.345.678/9", .caret_after = 12, .runs = 2},
+      {.tag = "cnpj dash", .kind = kJuridica, .before = "12.345.678/9012", .caret = 15,
+       .input = I::kType, .chars = "3", .after = "12.345.678/9012-3", .caret_after = 17, .runs = 2},
+      {.tag = "digit past the cnpj mask", .kind = kJuridica, .before = "12.345.678/9012-34", .caret = 18,
+       .input = I::kType, .chars = "5", .after = "12.345.678/9012-34", .caret_after = 18, .runs = 2},
+      {.tag = "backspace over the slash", .kind = kJuridica, .before = "12.345.678/9012-34", .caret = 11,
+       .input = I::kBackspace, .after = "12.345.678/9012-34", .caret_after = 18, .runs = 2},
+      {.tag = "cnpj digit after two", .kind = kJuridica, .before = "12.345.678/9012-34", .caret = 2,
+       .input = I::kType, .chars = "9", .after = "12.9.3.45./678/-90", .caret_after = 18, .runs = 2},
+      {.tag = "cnpj digit after the first dot", .kind = kJuridica, .before = "12.345.678/9012-34", .caret = 3,
+       .input = I::kType, .chars = "9", .after = "12.934.5.6/78/9-01", .caret_after = 18, .runs = 2},
+      {.tag = "cpf text under the cnpj kind", .kind = kJuridica, .before = "123.456.789-01", .caret = 14,
+       .input = I::kType, .chars = "2", .after = "12.34..56//789--01", .caret_after = 18, .runs = 4},
+      {.tag = "paste of fourteen digits", .kind = kJuridica, .before = "", .caret = 0,
+       .input = I::kPaste, .chars = "12345678901234", .after = "12.345.678/9012-34", .caret_after = 18, .runs = 3},
       // Beyond the table above: no kind leaves the caret where the edit put
       // it; a letter pasted into a formatted text is formatted like any
       // other text; Delete is not filtered; refused characters leave a
       // selection alone.
-      {"no kind: caret stays", -1, "12", 1, 0, I::kType, "9", "192", 2, 1},
-      {"unknown kind: caret stays", 2, "12", 1, 0, I::kType, "9", "192", 2, 1},
-      {"paste of a letter and a digit", 0, "123", 3, 0, I::kPaste, "a4", "123a4", 5, 1},
-      {"Delete inside", 0, "123.456.789-01", 4, 0, I::kDelete, "", "123.56..789-01", 14, 2},
-      {"Delete at the end", 0, "123.4", 5, 0, I::kDelete, "", "123.4", 5, 0},
-      {"letter refused, selection kept", 0, "123", 1, 1, I::kType, "a", "123", 1, 0},
-      {"dot refused", 0, "123", 3, 0, I::kType, ".", "123", 3, 0},
-      {"blank refused", 0, "123", 3, 0, I::kType, " ", "123", 3, 0},
-      {"ordinal refused", 0, "123", 3, 0, I::kType, "\xBA", "123", 3, 0},
-      {"Enter refused", 0, "123", 3, 0, I::kType, "\r", "123", 3, 0},
-      {"Escape refused", 0, "123", 3, 0, I::kType, "\x1B", "123", 3, 0},
-      {"Ctrl+A refused", 0, "123", 1, 0, I::kType, "\x01", "123", 1, 0},
-      {"Ctrl+C refused", 0, "123", 0, 3, I::kType, "\x03", "123", 0, 0},
-      {"Ctrl+V refused", 0, "123", 3, 0, I::kType, "\x16", "123", 3, 0},
-      {"Ctrl+X refused", 0, "123", 0, 3, I::kType, "\x18", "123", 0, 0},
-      {"Ctrl+Z refused", 0, "123", 3, 0, I::kType, "\x1A", "123", 3, 0},
-      {"Ctrl+H is a backspace", 0, "123.4", 5, 0, I::kType, "\b", "123.", 4, 1},
+      {.tag = "no kind: caret stays", .kind = kNoKind, .before = "12", .caret = 1,
+       .input = I::kType, .chars = "9", .after = "192", .caret_after = 2, .runs = 1},
+      {.tag = "unknown kind: caret stays", .kind = kUnknownKind, .before = "12", .caret = 1,
+       .input = I::kType, .chars = "9", .after = "192", .caret_after = 2, .runs = 1},
+      {.tag = "paste of a letter and a digit", .kind = kFisica, .before = "123", .caret = 3,
+       .input = I::kPaste, .chars = "a4", .after = "123a4", .caret_after = 5, .runs = 1},
+      {.tag = "Delete inside", .kind = kFisica, .before = "123.456.789-01", .caret = 4,
+       .input = I::kDelete, .after = "123.56..789-01", .caret_after = 14, .runs = 2},
+      {.tag = "Delete at the end", .kind = kFisica, .before = "123.4", .caret = 5,
+       .input = I::kDelete, .after = "123.4", .caret_after = 5, .runs = 0},
+      {.tag = "letter refused, selection kept", .kind = kFisica, .before = "123", .caret = 1, .selection = 1,
+       .input = I::kType, .chars = "a", .after = "123", .caret_after = 1, .runs = 0},
+      {.tag = "dot refused", .kind = kFisica, .before = "123", .caret = 3,
+       .input = I::kType, .chars = ".", .after = "123", .caret_after = 3, .runs = 0},
+      {.tag = "blank refused", .kind = kFisica, .before = "123", .caret = 3,
+       .input = I::kType, .chars = " ", .after = "123", .caret_after = 3, .runs = 0},
+      {.tag = "ordinal refused", .kind = kFisica, .before = "123", .caret = 3,
+       .input = I::kType, .chars = "\xBA", .after = "123", .caret_after = 3, .runs = 0},
+      {.tag = "Enter refused", .kind = kFisica, .before = "123", .caret = 3,
+       .input = I::kType, .chars = "\r", .after = "123", .caret_after = 3, .runs = 0},
+      {.tag = "Escape refused", .kind = kFisica, .before = "123", .caret = 3,
+       .input = I::kType, .chars = "\x1B", .after = "123", .caret_after = 3, .runs = 0},
+      {.tag = "Ctrl+A refused", .kind = kFisica, .before = "123", .caret = 1,
+       .input = I::kType, .chars = "\x01", .after = "123", .caret_after = 1, .runs = 0},
+      {.tag = "Ctrl+C refused", .kind = kFisica, .before = "123", .caret = 0, .selection = 3,
+       .input = I::kType, .chars = "\x03", .after = "123", .caret_after = 0, .runs = 0},
+      {.tag = "Ctrl+V refused", .kind = kFisica, .before = "123", .caret = 3,
+       .input = I::kType, .chars = "\x16", .after = "123", .caret_after = 3, .runs = 0},
+      {.tag = "Ctrl+X refused", .kind = kFisica, .before = "123", .caret = 0, .selection = 3,
+       .input = I::kType, .chars = "\x18", .after = "123", .caret_after = 0, .runs = 0},
+      {.tag = "Ctrl+Z refused", .kind = kFisica, .before = "123", .caret = 3,
+       .input = I::kType, .chars = "\x1A", .after = "123", .caret_after = 3, .runs = 0},
+      {.tag = "Ctrl+H is a backspace", .kind = kFisica, .before = "123.4", .caret = 5,
+       .input = I::kType, .chars = "\b", .after = "123.", .caret_after = 4, .runs = 1},
       // The program's own writes: an equal text changes nothing, not even
       // the caret (no kind, so that a change event raised by mistake is
       // counted once instead of running the formatting on itself for ever);
       // one that only the cut at its end character makes equal still is a
       // change.
-      {"write of an equal text", -1, "123.4", 2, 0, I::kWrite, "123.4", "123.4", 2, 0},
-      {"write equal once cut at the end character", 0, "123.4", 2, 0, I::kWrite,
-       std::string("123.4\0" "9", 7), "123.4", 5, 1},
+      {.tag = "write of an equal text", .kind = kNoKind, .before = "123.4", .caret = 2,
+       .input = I::kWrite, .chars = "123.4", .after = "123.4", .caret_after = 2, .runs = 0},
+      {.tag = "write equal once cut at the end character", .kind = kFisica, .before = "123.4", .caret = 2,
+       .input = I::kWrite, .chars = std::string("123.4\0" "9", 7), .after = "123.4", .caret_after = 5, .runs = 1},
   };
+  // clang-format on
   return rows;
 }
 
-// Edits under the registry's alphanumeric CNPJ (the window's CNPJ alphabet
-// kDigitsAndCapitals): the rows above give the same there, and these show
-// what only that alphabet changes. Kind 1 takes "A" to "Z" as digits, a small
-// letter typed or pasted stands as its capital, anything else is refused as
-// before; kind 0 and no kind are as above.
+// Edits under the registry's alphanumeric CNPJ (kWithAlphanumericCnpj): the
+// rows above give the same there, and these show what only that alphabet
+// changes. JURIDICA takes "A" to "Z" as digits, a small letter typed or
+// pasted stands as its capital, anything else is refused as before; FISICA
+// and no kind are as above.
 inline const std::vector<KeystrokeRow>& AlphanumericCnpjRows() {
   using I = KeystrokeRow::Input;
+  // clang-format off
   static const std::vector<KeystrokeRow> rows = {
-      {"capital first", 1, "", 0, 0, I::kType, "A", "A", 1, 1},
-      {"small letter typed as its capital", 1, "", 0, 0, I::kType, "a", "A", 1, 1},
-      {"dot with a capital", 1, "12", 2, 0, I::kType, "A", "12.A", 4, 2},
-      {"dot with a small letter", 1, "12", 2, 0, I::kType, "a", "12.A", 4, 2},
-      {"slash with a letter", 1, "12.ABC.345", 10, 0, I::kType, "z", "12.ABC.345/Z", 12, 2},
-      {"dash after letters", 1, "12.ABC.345/01DE", 15, 0, I::kType, "3", "12.ABC.345/01DE-3", 17, 2},
-      {"registry example complete", 1, "12.ABC.345/01DE-3", 17, 0, I::kType, "5", "12.ABC.345/01DE-35", 18, 1},
-      {"letter past the mask", 1, "12.ABC.345/01DE-35", 18, 0, I::kType, "Q", "12.ABC.345/01DE-35", 18, 2},
-      {"letter inside shifts like a digit", 1, "12.ABC.345/01DE-35", 3, 0, I::kType, "x",
-       "12.XAB.C.3/45/0-1D", 18, 2},
-      {"backspace over the slash puts it back", 1, "12.ABC.345/01DE-35", 11, 0, I::kBackspace, "",
-       "12.ABC.345/01DE-35", 18, 2},
-      {"paste of small letters", 1, "", 0, 0, I::kPaste, "12abc34501de35", "12.ABC.345/01DE-35", 18, 3},
-      {"paste of the formatted example in small letters", 1, "", 0, 0, I::kPaste, "12.abc.345/01de-35",
-       "12.ABC.345/01DE-35", 18, 2},
-      {"paste of letters past the mask", 1, "", 0, 0, I::kPaste, "ABCDEFGHIJKLMNOP", "AB.CDE.FGH/IJKL-MN", 18,
-       3},
-      {"digits alone as in the numeric rule", 1, "", 0, 0, I::kPaste, "12345678901234", "12.345.678/9012-34", 18,
-       3},
-      {"accented letter refused", 1, "12", 2, 0, I::kType, "\xE1", "12", 2, 0},
-      {"capital C cedilla refused", 1, "12", 2, 0, I::kType, "\xC7", "12", 2, 0},
-      {"small c cedilla refused", 1, "12", 2, 0, I::kType, "\xE7", "12", 2, 0},
-      {"blank refused", 1, "12", 2, 0, I::kType, " ", "12", 2, 0},
-      {"dot refused", 1, "12", 2, 0, I::kType, ".", "12", 2, 0},
-      {"at sign refused (the code before A)", 1, "12", 2, 0, I::kType, "@", "12", 2, 0},
-      {"bracket refused (the code after Z)", 1, "12", 2, 0, I::kType, "[", "12", 2, 0},
-      {"backquote refused (the code before a)", 1, "12", 2, 0, I::kType, "`", "12", 2, 0},
-      {"brace refused (the code after z)", 1, "12", 2, 0, I::kType, "{", "12", 2, 0},
-      {"Ctrl+A refused", 1, "12", 2, 0, I::kType, "\x01", "12", 2, 0},
-      {"Ctrl+V refused", 1, "12", 2, 0, I::kType, "\x16", "12", 2, 0},
-      {"cpf: letter refused", 0, "123", 3, 0, I::kType, "A", "123", 3, 0},
-      {"cpf: small letter refused", 0, "123", 3, 0, I::kType, "a", "123", 3, 0},
-      {"cpf: pasted small letters stay", 0, "", 0, 0, I::kPaste, "abc", "abc", 3, 1},
-      {"no kind: letter refused", -1, "12", 2, 0, I::kType, "a", "12", 2, 0},
-      {"no kind: pasted small letters stay", -1, "", 0, 0, I::kPaste, "ab", "ab", 2, 1},
+      {.tag = "capital first", .kind = kJuridica, .before = "", .caret = 0,
+       .input = I::kType, .chars = "A", .after = "A", .caret_after = 1, .runs = 1},
+      {.tag = "small letter typed as its capital", .kind = kJuridica, .before = "", .caret = 0,
+       .input = I::kType, .chars = "a", .after = "A", .caret_after = 1, .runs = 1},
+      {.tag = "dot with a capital", .kind = kJuridica, .before = "12", .caret = 2,
+       .input = I::kType, .chars = "A", .after = "12.A", .caret_after = 4, .runs = 2},
+      {.tag = "dot with a small letter", .kind = kJuridica, .before = "12", .caret = 2,
+       .input = I::kType, .chars = "a", .after = "12.A", .caret_after = 4, .runs = 2},
+      {.tag = "slash with a letter", .kind = kJuridica, .before = "12.ABC.345", .caret = 10,
+       .input = I::kType, .chars = "z", .after = "12.ABC.345/Z", .caret_after = 12, .runs = 2},
+      {.tag = "dash after letters", .kind = kJuridica, .before = "12.ABC.345/01DE", .caret = 15,
+       .input = I::kType, .chars = "3", .after = "12.ABC.345/01DE-3", .caret_after = 17, .runs = 2},
+      {.tag = "registry example complete", .kind = kJuridica, .before = "12.ABC.345/01DE-3", .caret = 17,
+       .input = I::kType, .chars = "5", .after = "12.ABC.345/01DE-35", .caret_after = 18, .runs = 1},
+      {.tag = "letter past the mask", .kind = kJuridica, .before = "12.ABC.345/01DE-35", .caret = 18,
+       .input = I::kType, .chars = "Q", .after = "12.ABC.345/01DE-35", .caret_after = 18, .runs = 2},
+      {.tag = "letter inside shifts like a digit", .kind = kJuridica, .before = "12.ABC.345/01DE-35", .caret = 3,
+       .input = I::kType, .chars = "x", .after = "12.XAB.C.3/45/0-1D", .caret_after = 18, .runs = 2},
+      {.tag = "backspace over the slash puts it back", .kind = kJuridica, .before = "12.ABC.345/01DE-35", .caret = 11,
+       .input = I::kBackspace, .after = "12.ABC.345/01DE-35", .caret_after = 18, .runs = 2},
+      {.tag = "paste of small letters", .kind = kJuridica, .before = "", .caret = 0,
+       .input = I::kPaste, .chars = "12abc34501de35", .after = "12.ABC.345/01DE-35", .caret_after = 18, .runs = 3},
+      {.tag = "paste of the formatted example in small letters", .kind = kJuridica, .before = "", .caret = 0,
+       .input = I::kPaste, .chars = "12.abc.345/01de-35", .after = "12.ABC.345/01DE-35", .caret_after = 18, .runs = 2},
+      {.tag = "paste of letters past the mask", .kind = kJuridica, .before = "", .caret = 0,
+       .input = I::kPaste, .chars = "ABCDEFGHIJKLMNOP", .after = "AB.CDE.FGH/IJKL-MN", .caret_after = 18, .runs = 3},
+      {.tag = "digits alone as in the numeric rule", .kind = kJuridica, .before = "", .caret = 0,
+       .input = I::kPaste, .chars = "12345678901234", .after = "12.345.678/9012-34", .caret_after = 18, .runs = 3},
+      {.tag = "accented letter refused", .kind = kJuridica, .before = "12", .caret = 2,
+       .input = I::kType, .chars = "\xE1", .after = "12", .caret_after = 2, .runs = 0},
+      {.tag = "capital C cedilla refused", .kind = kJuridica, .before = "12", .caret = 2,
+       .input = I::kType, .chars = "\xC7", .after = "12", .caret_after = 2, .runs = 0},
+      {.tag = "small c cedilla refused", .kind = kJuridica, .before = "12", .caret = 2,
+       .input = I::kType, .chars = "\xE7", .after = "12", .caret_after = 2, .runs = 0},
+      {.tag = "blank refused", .kind = kJuridica, .before = "12", .caret = 2,
+       .input = I::kType, .chars = " ", .after = "12", .caret_after = 2, .runs = 0},
+      {.tag = "dot refused", .kind = kJuridica, .before = "12", .caret = 2,
+       .input = I::kType, .chars = ".", .after = "12", .caret_after = 2, .runs = 0},
+      {.tag = "at sign refused (the code before A)", .kind = kJuridica, .before = "12", .caret = 2,
+       .input = I::kType, .chars = "@", .after = "12", .caret_after = 2, .runs = 0},
+      {.tag = "bracket refused (the code after Z)", .kind = kJuridica, .before = "12", .caret = 2,
+       .input = I::kType, .chars = "[", .after = "12", .caret_after = 2, .runs = 0},
+      {.tag = "backquote refused (the code before a)", .kind = kJuridica, .before = "12", .caret = 2,
+       .input = I::kType, .chars = "`", .after = "12", .caret_after = 2, .runs = 0},
+      {.tag = "brace refused (the code after z)", .kind = kJuridica, .before = "12", .caret = 2,
+       .input = I::kType, .chars = "{", .after = "12", .caret_after = 2, .runs = 0},
+      {.tag = "Ctrl+A refused", .kind = kJuridica, .before = "12", .caret = 2,
+       .input = I::kType, .chars = "\x01", .after = "12", .caret_after = 2, .runs = 0},
+      {.tag = "Ctrl+V refused", .kind = kJuridica, .before = "12", .caret = 2,
+       .input = I::kType, .chars = "\x16", .after = "12", .caret_after = 2, .runs = 0},
+      {.tag = "cpf: letter refused", .kind = kFisica, .before = "123", .caret = 3,
+       .input = I::kType, .chars = "A", .after = "123", .caret_after = 3, .runs = 0},
+      {.tag = "cpf: small letter refused", .kind = kFisica, .before = "123", .caret = 3,
+       .input = I::kType, .chars = "a", .after = "123", .caret_after = 3, .runs = 0},
+      {.tag = "cpf: pasted small letters stay", .kind = kFisica, .before = "", .caret = 0,
+       .input = I::kPaste, .chars = "abc", .after = "abc", .caret_after = 3, .runs = 1},
+      {.tag = "no kind: letter refused", .kind = kNoKind, .before = "12", .caret = 2,
+       .input = I::kType, .chars = "a", .after = "12", .caret_after = 2, .runs = 0},
+      {.tag = "no kind: pasted small letters stay", .kind = kNoKind, .before = "", .caret = 0,
+       .input = I::kPaste, .chars = "ab", .after = "ab", .caret_after = 2, .runs = 1},
   };
+  // clang-format on
   return rows;
 }

@@ -32,24 +32,33 @@ TEST(TypingFilter, PassesBackspaceAndTheAlphabetOnly) {
   }
 }
 
-TEST(AlphabetFor, OnlyTheCnpjTakesTheWindowsAlphabet) {
-  for (Alphabet cnpj : {Alphabet::kDigits, Alphabet::kDigitsAndCapitals}) {
-    EXPECT_EQ(cnpj, AlphabetFor(kJuridica, cnpj));
-    for (PersonKind kind : {kNoKind, kFisica, 2, -7}) EXPECT_EQ(Alphabet::kDigits, AlphabetFor(kind, cnpj)) << kind;
+// Each kind's number, and no number for no kind; the typed alphabet follows
+// the number, the digits alone without one.
+TEST(RegistryNumbers, OfEachKind) {
+  for (RegistryNumbers numbers : {kCpfAndCnpj, kWithAlphanumericCnpj}) {
+    EXPECT_EQ(&kCpf, numbers.Of(kFisica));
+    EXPECT_EQ(numbers.juridica, numbers.Of(kJuridica));
+    EXPECT_EQ(Alphabet::kDigits, numbers.AlphabetOf(kFisica));
+    EXPECT_EQ(numbers.juridica->alphabet, numbers.AlphabetOf(kJuridica));
+    for (PersonKind kind : {kNoKind, kUnknownKind, -7}) {
+      EXPECT_EQ(nullptr, numbers.Of(kind)) << kind;
+      EXPECT_EQ(Alphabet::kDigits, numbers.AlphabetOf(kind)) << kind;
+    }
   }
+  EXPECT_EQ(Alphabet::kDigitsAndCapitals, kWithAlphanumericCnpj.AlphabetOf(kJuridica));
 }
 
-std::string Tag(const KeystrokeRow& row, Alphabet alphabet) {
+std::string Tag(const KeystrokeRow& row, RegistryNumbers numbers) {
   return std::string(row.tag) + ": kind " + std::to_string(row.kind) + " \"" + row.before + "\" caret " +
          std::to_string(row.caret) + " input \"" + row.chars + "\"" +
-         (alphabet == Alphabet::kDigitsAndCapitals ? " [alphanumeric CNPJ]" : "");
+         (numbers.juridica == &kAlphanumericCnpj ? " [alphanumeric CNPJ]" : "");
 }
 
-void ExpectRow(const KeystrokeRow& row, Alphabet alphabet) {
+void ExpectRow(const KeystrokeRow& row, RegistryNumbers numbers) {
   MemoryField field;
-  field.cnpj_alphabet = alphabet;
+  field.numbers = numbers;
   field.Apply(row);
-  const std::string tag = Tag(row, alphabet);
+  const std::string tag = Tag(row, numbers);
   EXPECT_EQ(row.after, field.text) << tag;
   EXPECT_EQ(row.caret_after, field.caret) << tag;
   if (row.runs > 0) EXPECT_EQ(0u, field.selection) << tag;
@@ -61,13 +70,13 @@ void ExpectRow(const KeystrokeRow& row, Alphabet alphabet) {
 // ones give the same with the alphanumeric CNPJ on.
 TEST(LiveFormat, EditsOfTheField) {
   for (const KeystrokeRow& row : KeystrokeRows()) {
-    ExpectRow(row, Alphabet::kDigits);
-    ExpectRow(row, Alphabet::kDigitsAndCapitals);
+    ExpectRow(row, kCpfAndCnpj);
+    ExpectRow(row, kWithAlphanumericCnpj);
   }
 }
 
 TEST(LiveFormat, EditsUnderTheAlphanumericCnpj) {
-  for (const KeystrokeRow& row : AlphanumericCnpjRows()) ExpectRow(row, Alphabet::kDigitsAndCapitals);
+  for (const KeystrokeRow& row : AlphanumericCnpjRows()) ExpectRow(row, kWithAlphanumericCnpj);
 }
 
 // With the alphanumeric CNPJ a capital is formatted exactly as a digit: every
@@ -87,7 +96,7 @@ TEST(LiveFormat, CapitalsStandInForDigits) {
     row.before = swap(row.before, false);
     row.chars = swap(row.chars, true);
     row.after = swap(row.after, false);
-    ExpectRow(row, Alphabet::kDigitsAndCapitals);
+    ExpectRow(row, kWithAlphanumericCnpj);
     ++tried;
   }
   EXPECT_GT(tried, 5);

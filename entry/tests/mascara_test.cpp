@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "entry/registry_number.h"
 #include "entry/tests/mascara_reference.h"
 
 namespace {

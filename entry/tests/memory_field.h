@@ -19,7 +19,7 @@ class MemoryField : public NumberEntry {
   std::size_t caret = 0;
   std::size_t selection = 0;  // characters selected after the caret
   PersonKind kind = kNoKind;
-  Alphabet cnpj_alphabet = Alphabet::kDigits;
+  RegistryNumbers numbers = kCpfAndCnpj;
   std::vector<std::string> changes;  // the text at each change event
 
   std::string Text() const override { return text; }
@@ -39,13 +39,13 @@ class MemoryField : public NumberEntry {
 
   PersonKind ItemIndex() const override { return kind; }
 
-  Alphabet CnpjAlphabet() const override { return cnpj_alphabet; }
+  RegistryNumbers Numbers() const override { return numbers; }
 
   // A typed character; false when the filter refused it. What goes in is the
   // character as the filter left it.
   bool Type(char key) {
     try {
-      TypingFilter(key, AlphabetFor(kind, cnpj_alphabet));
+      TypingFilter(key, numbers.AlphabetOf(kind));
     } catch (const EAbort&) {
       return false;
     }
@@ -73,7 +73,7 @@ class MemoryField : public NumberEntry {
   }
 
   // Starts from the row's text, caret, selection and kind, and applies its
-  // input; the CNPJ alphabet is the field's own.
+  // input; the numbers are the field's own.
   void Apply(const KeystrokeRow& row) {
     kind = row.kind;
     text = row.before;
@@ -105,7 +105,8 @@ class MemoryField : public NumberEntry {
 
  private:
   void Replace(const std::string& inserted) {
-    text.replace(caret, selection, inserted);
+    text.erase(caret, selection);
+    text.insert(caret, inserted);
     caret += inserted.size();
     selection = 0;
     Changed();

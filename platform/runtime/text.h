@@ -16,13 +16,6 @@ inline constexpr char kBackspace = '\b';
 // character code or a code point; a byte is taken unsigned).
 [[nodiscard]] constexpr bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
-// IsDigit(): true for exactly "0" to "9". The test takes the code minus 48
-// as an unsigned byte and accepts it when that is below 10, so every control
-// character and every code from 128 to 255 is a non-digit.
-[[nodiscard]] constexpr bool IsDigit(char c) {
-  return static_cast<unsigned char>(c - 48) < 10;
-}
-
 // The part of `value` in front of its first end character; all of `value`
 // when it holds none.
 [[nodiscard]] std::string UpToEndChar(std::string_view value);

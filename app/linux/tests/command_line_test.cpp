@@ -17,7 +17,7 @@ struct ReadRow {
   const char* tag;
   std::vector<const char*> arguments;  // after the program name
   Kind want;
-  bool alphanumeric_cnpj = false;
+  const EntryMode* mode = &kNumericMode;
 };
 
 const ReadRow kReadRows[] = {
@@ -43,15 +43,15 @@ const ReadRow kReadRows[] = {
     {"bytes past the option", {"--help\xff"}, Kind::kRunWindow},
     {"an empty argument first", {"", "--help"}, Kind::kHelp},
     {"a byte 0xff argument first", {"\xff\xfe", "--version"}, Kind::kVersion},
-    {"the alphanumeric cnpj", {"--cnpj-alfanumerico"}, Kind::kRunWindow, true},
+    {"the alphanumeric cnpj", {"--cnpj-alfanumerico"}, Kind::kRunWindow, &kAlphanumericCnpjMode},
     {"the alphanumeric cnpj among Qt's options", {"-style", "fusion", "--cnpj-alfanumerico", "-reverse"},
-     Kind::kRunWindow, true},
-    {"the alphanumeric cnpj twice", {"--cnpj-alfanumerico", "--cnpj-alfanumerico"}, Kind::kRunWindow, true},
-    {"the alphanumeric cnpj after --", {"--", "--cnpj-alfanumerico"}, Kind::kRunWindow, false},
-    {"the alphanumeric cnpj: no abbreviation", {"--cnpj-alfa"}, Kind::kRunWindow, false},
-    {"the alphanumeric cnpj: no value", {"--cnpj-alfanumerico=1"}, Kind::kRunWindow, false},
-    {"the alphanumeric cnpj: case counts", {"--CNPJ-ALFANUMERICO"}, Kind::kRunWindow, false},
-    {"the alphanumeric cnpj: no accent", {"--cnpj-alfanumérico"}, Kind::kRunWindow, false},
+     Kind::kRunWindow, &kAlphanumericCnpjMode},
+    {"the alphanumeric cnpj twice", {"--cnpj-alfanumerico", "--cnpj-alfanumerico"}, Kind::kRunWindow, &kAlphanumericCnpjMode},
+    {"the alphanumeric cnpj after --", {"--", "--cnpj-alfanumerico"}, Kind::kRunWindow, &kNumericMode},
+    {"the alphanumeric cnpj: no abbreviation", {"--cnpj-alfa"}, Kind::kRunWindow, &kNumericMode},
+    {"the alphanumeric cnpj: no value", {"--cnpj-alfanumerico=1"}, Kind::kRunWindow, &kNumericMode},
+    {"the alphanumeric cnpj: case counts", {"--CNPJ-ALFANUMERICO"}, Kind::kRunWindow, &kNumericMode},
+    {"the alphanumeric cnpj: no accent", {"--cnpj-alfanumérico"}, Kind::kRunWindow, &kNumericMode},
     {"help still answered with the alphanumeric cnpj", {"--cnpj-alfanumerico", "--help"}, Kind::kHelp},
 };
 
@@ -64,7 +64,9 @@ TEST(ReadCommandLine, Table) {
     const CommandLineRequest got = ReadCommandLine(argc, argv.data());
     EXPECT_EQ(row.want, got.kind) << row.tag;
     EXPECT_EQ(row.want == Kind::kRunWindow, got.text.empty()) << row.tag;
-    if (row.want == Kind::kRunWindow) EXPECT_EQ(row.alphanumeric_cnpj, got.alphanumeric_cnpj) << row.tag;
+    if (row.want == Kind::kRunWindow) {
+      EXPECT_EQ(row.mode, got.mode) << row.tag;
+    }
   }
 }
 
