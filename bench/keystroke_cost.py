@@ -1,0 +1,271 @@
+#!/usr/bin/python3
+"""A keystroke's cost in cpfcnpj against the same window written plainly.
+
+The peer (bench/plain_mask_window) is the program's window in plain Qt 6: a
+QLineEdit that drops typed characters other than digits, with a textChanged
+slot that lays the same mask in plain code. More programs can be added with
+--also LABEL=PATH (for example the program built from another commit), so
+that all are measured in the same run.
+
+Each program runs on an Xvfb server of its own, with openbox, started once
+for the whole run. "FISICA" is clicked and then the number field, and the
+programs take turns block after block, in a fresh random order in every
+block: a block types the eleven digits of a CPF into the empty field, one
+XTEST key at a time, each followed by two window-manager pings, answered
+only once the program has handled the key (and its release). Between blocks
+the field is emptied (Home, Shift+End, Backspace), outside the count.
+
+- CPU per key: the on-CPU time of all the program's threads over the block
+  (/proc/PID/task/*/schedstat), divided by the keys.
+- Latency: from the key's press sent to the X server until the program's
+  window is first drawn on afterwards (a Damage event on it); a block's
+  latency is the median of its keys'.
+
+Printed: each program's medians, and against the peer the median of the
+ratios of the blocks of the same round, with its 95 % confidence interval,
+and the median difference in microseconds.
+
+Usage: bench/keystroke_cost.py BUILD_DIR [--blocks N] [--also LABEL=PATH]...
+"""
+
+import argparse
+import os
+import random
+import select
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, XK
+from Xlib.ext import damage
+from Xlib.protocol import event as xevent
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from startup import TIMEOUT_S, close_window, find_client, median_interval, start_display  # noqa: E402
+
+OURS = "cpfcnpj"
+PEER = "plain mask"
+DIGITS = "12345678901"            # a CPF's eleven digits: "123.456.789-01"
+RESET = ("Home", "shift+End", "BackSpace")
+FISICA_AT = (55, 41)              # the "FISICA" item, client coordinates, in both windows
+NUMBER_AT = (60, 74)              # the number field
+WARM_UP_BLOCKS = 3
+WAIT_S = 10
+
+
+class Window:
+    """One program on its own X server, driven by XTEST and watched by
+    Damage and window-manager pings."""
+
+    def __init__(self, label, program, tmp):
+        self.label = label
+        self.xvfb, self.wm, self.d, env = start_display(tmp)
+        if not self.d.query_extension("XTEST") or not self.d.has_extension("DAMAGE"):
+            raise RuntimeError("the X server lacks XTEST or DAMAGE")
+        self.d.damage_query_version()
+        self.root = self.d.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.StructureNotifyMask)
+        self.atoms = {name: self.d.intern_atom(name) for name in ("WM_PROTOCOLS", "_NET_WM_PING")}
+        self.d.sync()
+        self.process = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
+        self.pid = self.process.pid
+        self.stamp = 0x6000_0000
+        self.pongs = set()
+        self.damaged = False
+        frame = self.wait_for_map()
+        self.window = find_client(frame, self.atoms["WM_PROTOCOLS"])
+        if self.window is None:
+            raise RuntimeError(f"{label}: no client window")
+        self.window.damage_create(damage.DamageReportRawRectangles)
+        self.sync()
+        self.click(*FISICA_AT)
+        self.click(*NUMBER_AT)
+
+    def wait_for_map(self):
+        deadline = time.monotonic() + TIMEOUT_S
+        while True:
+            event = self.next_event(deadline)
+            if event.type == X.MapNotify and not event.override and \
+                    event.window.get_attributes().map_state == X.IsViewable:
+                return event.window
+
+    def next_event(self, deadline):
+        while not self.d.pending_events():
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise RuntimeError(f"{self.label}: no answer within {WAIT_S} s")
+            select.select([self.d.fileno()], [], [], left)
+        return self.d.next_event()
+
+    def take(self, event):
+        if type(event).__name__ == "DamageNotify":  # python-xlib makes its own class of it
+            self.damaged = True
+        elif event.type == X.ClientMessage and event.window.id == self.root.id and \
+                event.client_type == self.atoms["WM_PROTOCOLS"] and \
+                event.data[1][0] == self.atoms["_NET_WM_PING"]:
+            self.pongs.add(event.data[1][1])
+
+    def ping(self):
+        self.stamp += 1
+        stamp = self.stamp
+        self.window.send_event(xevent.ClientMessage(
+            window=self.window, client_type=self.atoms["WM_PROTOCOLS"],
+            data=(32, [self.atoms["_NET_WM_PING"], stamp, self.window.id, 0, 0])),
+            event_mask=X.NoEventMask)
+        self.d.flush()
+        deadline = time.monotonic() + WAIT_S
+        while stamp not in self.pongs:
+            self.take(self.next_event(deadline))
+        self.pongs.discard(stamp)
+
+    def sync(self):
+        """Returns once the program has handled everything sent before: Qt
+        answers a ping as it reads it, before the events read with it, so the
+        second answer comes only after those."""
+        self.ping()
+        self.ping()
+
+    def keycode(self, name):
+        code = self.d.keysym_to_keycode(XK.string_to_keysym(name))
+        if not code:
+            raise RuntimeError(f"no key for {name!r}")
+        return code
+
+    def key(self, combo):
+        *mods, name = combo.split("+")
+        codes = [self.keycode({"shift": "Shift_L"}[m]) for m in mods] + [self.keycode(name)]
+        for code in codes:
+            self.d.xtest_fake_input(X.KeyPress, code)
+        for code in reversed(codes):
+            self.d.xtest_fake_input(X.KeyRelease, code)
+        self.d.flush()
+
+    def click(self, x, y):
+        at = self.root.translate_coords(self.window, x, y)
+        self.d.xtest_fake_input(X.MotionNotify, x=at.x, y=at.y)
+        self.sync()
+        self.d.xtest_fake_input(X.ButtonPress, 1)
+        self.sync()
+        self.d.xtest_fake_input(X.ButtonRelease, 1)
+        self.sync()
+
+    def cpu_ns(self):
+        total = 0
+        for task in os.listdir(f"/proc/{self.pid}/task"):
+            try:
+                with open(f"/proc/{self.pid}/task/{task}/schedstat") as stat:
+                    total += int(stat.read().split()[0])
+            except FileNotFoundError:
+                pass  # a thread that ended meanwhile
+        return total
+
+    def typed_key(self, name):
+        """Types one key; returns the seconds until the window was drawn on."""
+        self.damaged = False
+        sent = time.perf_counter()
+        self.key(name)
+        deadline = time.monotonic() + WAIT_S
+        while not self.damaged:
+            self.take(self.next_event(deadline))
+        drawn = time.perf_counter()
+        self.sync()
+        return drawn - sent
+
+    def block(self):
+        """(CPU µs per key, median latency µs) of typing DIGITS."""
+        for name in RESET:
+            self.key(name)
+        self.sync()
+        before = self.cpu_ns()
+        latencies = []
+        for digit in DIGITS:
+            latencies.append(self.typed_key(digit))
+        cpu = self.cpu_ns() - before
+        return cpu / 1e3 / len(DIGITS), statistics.median(latencies) * 1e6
+
+    def close(self):
+        try:
+            if self.process.poll() is None:
+                close_window(self.d, self.window, self.label)
+                self.process.wait(timeout=TIMEOUT_S)
+        except (subprocess.TimeoutExpired, RuntimeError):
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+        finally:
+            self.wm.terminate()
+            self.wm.wait()
+            self.xvfb.terminate()
+            self.xvfb.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("build", nargs="?", default="build")
+    parser.add_argument("--blocks", type=int, default=60)
+    parser.add_argument("--also", action="append", default=[], metavar="LABEL=PATH",
+                        help="another program to measure in the same run")
+    parser.add_argument("--seed", type=int, default=1)
+    args = parser.parse_args()
+
+    programs = {OURS: os.path.join(args.build, "app", "cpfcnpj")}
+    for also in args.also:
+        label, _, path = also.partition("=")
+        if not path:
+            parser.error(f"--also {also}: LABEL=PATH expected")
+        programs[label] = path
+    programs[PEER] = os.path.join(args.build, "bench", "plain_mask_window")
+    for label, path in programs.items():
+        if not os.access(path, os.X_OK):
+            sys.exit(f"{label}: {path} is not an executable")
+    for tool in ("Xvfb", "openbox"):
+        if shutil.which(tool) is None:
+            sys.exit(f"{tool} is missing")
+
+    order = random.Random(args.seed)
+    cpu = {label: [] for label in programs}
+    latency = {label: [] for label in programs}
+    windows = []
+    with tempfile.TemporaryDirectory() as tmp:
+        try:
+            for label, path in programs.items():
+                windows.append(Window(label, path, tmp))
+            for number in range(WARM_UP_BLOCKS + args.blocks):
+                order.shuffle(windows)
+                for window in windows:
+                    per_key, late = window.block()
+                    if number >= WARM_UP_BLOCKS:
+                        cpu[window.label].append(per_key)
+                        latency[window.label].append(late)
+        finally:
+            for window in windows:
+                window.close()
+
+    print(f"{args.blocks} blocks of {len(DIGITS)} keys, each program on its own Xvfb + openbox")
+    print(f"{'':14} {'CPU µs/key':>11} {'latency µs':>11}")
+    for label in programs:
+        print(f"{label:14} {statistics.median(cpu[label]):11.1f} "
+              f"{statistics.median(latency[label]):11.1f}")
+    print()
+    print("against the peer, block by block: median ratio [95 % interval], median difference µs")
+    for label in programs:
+        if label == PEER:
+            continue
+        line = f"{label + ' / ' + PEER:26}"
+        for what, values in (("CPU", cpu), ("latency", latency)):
+            ratios = [a / b for a, b in zip(values[label], values[PEER])]
+            low, high = median_interval(ratios)
+            differences = [a - b for a, b in zip(values[label], values[PEER])]
+            d_low, d_high = median_interval(differences)
+            line += (f"   {what} {statistics.median(ratios):5.3f} [{low:5.3f}, {high:5.3f}]"
+                     f" {statistics.median(differences):+6.1f} [{d_low:+.1f}, {d_high:+.1f}]")
+        print(line)
+
+
+if __name__ == "__main__":
+    main()
