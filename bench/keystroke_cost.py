@@ -54,6 +54,9 @@ RESET = ("Home", "shift+End", "BackSpace")
 FISICA_AT = (55, 41)              # the "FISICA" item, client coordinates, in both windows
 NUMBER_AT = (60, 74)              # the number field
 WARM_UP_BLOCKS = 3
+# Under callgrind only the handling of the key events is counted, which the
+# caret's blinking (a repaint every half second) does not reach.
+KEY_HANDLING = "QGuiApplicationPrivate::processKeyEvent*"
 WAIT_S = 10
 
 
@@ -61,8 +64,14 @@ class Window:
     """One program on its own X server, driven by XTEST and watched by
     Damage and window-manager pings."""
 
-    def __init__(self, label, program, tmp):
+    def __init__(self, label, program, tmp, callgrind_out=None):
         self.label = label
+        self.callgrind_out = callgrind_out
+        command = [program]
+        if callgrind_out:
+            command = ["valgrind", "--tool=callgrind", "--instr-atstart=no",
+                       "--collect-atstart=no", f"--toggle-collect={KEY_HANDLING}",
+                       f"--callgrind-out-file={callgrind_out}"] + command
         self.xvfb, self.wm, self.d, env = start_display(tmp)
         if not self.d.query_extension("XTEST") or not self.d.has_extension("DAMAGE"):
             raise RuntimeError("the X server lacks XTEST or DAMAGE")
@@ -71,7 +80,7 @@ class Window:
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.StructureNotifyMask)
         self.atoms = {name: self.d.intern_atom(name) for name in ("WM_PROTOCOLS", "_NET_WM_PING")}
         self.d.sync()
-        self.process = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
+        self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                         start_new_session=True)
         self.pid = self.process.pid
@@ -88,7 +97,7 @@ class Window:
         self.click(*NUMBER_AT)
 
     def wait_for_map(self):
-        deadline = time.monotonic() + TIMEOUT_S
+        deadline = time.monotonic() + TIMEOUT_S * (10 if self.callgrind_out else 1)
         while True:
             event = self.next_event(deadline)
             if event.type == X.MapNotify and not event.override and \
@@ -99,7 +108,7 @@ class Window:
         while not self.d.pending_events():
             left = deadline - time.monotonic()
             if left <= 0:
-                raise RuntimeError(f"{self.label}: no answer within {WAIT_S} s")
+                raise RuntimeError(f"{self.label}: no answer in time")
             select.select([self.d.fileno()], [], [], left)
         return self.d.next_event()
 
@@ -119,10 +128,13 @@ class Window:
             data=(32, [self.atoms["_NET_WM_PING"], stamp, self.window.id, 0, 0])),
             event_mask=X.NoEventMask)
         self.d.flush()
-        deadline = time.monotonic() + WAIT_S
+        deadline = time.monotonic() + self.wait_s()
         while stamp not in self.pongs:
             self.take(self.next_event(deadline))
         self.pongs.discard(stamp)
+
+    def wait_s(self):
+        return WAIT_S * (10 if self.callgrind_out else 1)
 
     def sync(self):
         """Returns once the program has handled everything sent before: Qt
@@ -170,24 +182,46 @@ class Window:
         self.damaged = False
         sent = time.perf_counter()
         self.key(name)
-        deadline = time.monotonic() + WAIT_S
+        deadline = time.monotonic() + self.wait_s()
         while not self.damaged:
             self.take(self.next_event(deadline))
         drawn = time.perf_counter()
         self.sync()
         return drawn - sent
 
-    def block(self):
-        """(CPU µs per key, median latency µs) of typing DIGITS."""
-        for name in RESET:
-            self.key(name)
-        self.sync()
-        before = self.cpu_ns()
-        latencies = []
-        for digit in DIGITS:
-            latencies.append(self.typed_key(digit))
-        cpu = self.cpu_ns() - before
-        return cpu / 1e3 / len(DIGITS), statistics.median(latencies) * 1e6
+    def block(self, repeats):
+        """(CPU µs per key, median latency µs) of typing DIGITS `repeats`
+        times, the field emptied before each."""
+        cpu, latencies = 0, []
+        for _ in range(repeats):
+            for name in RESET:
+                self.key(name)
+            self.sync()
+            self.counting(True)
+            before = self.cpu_ns()
+            for digit in DIGITS:
+                latencies.append(self.typed_key(digit))
+            cpu += self.cpu_ns() - before
+            self.counting(False)
+        return cpu / 1e3 / len(latencies), statistics.median(latencies) * 1e6
+
+    def counting(self, on):
+        """Under callgrind, counts instructions only while the digits are typed."""
+        if self.callgrind_out:
+            subprocess.run(["callgrind_control", "--instr=" + ("on" if on else "off"),
+                            str(self.pid)], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def zero(self):
+        subprocess.run(["callgrind_control", "--zero", str(self.pid)], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def instructions(self):
+        """The instructions counted, once the program has ended."""
+        with open(self.callgrind_out) as dump:
+            for line in dump:
+                if line.startswith("totals:"):
+                    return int(line.split()[1])
+        raise RuntimeError(f"{self.label}: no total in {self.callgrind_out}")
 
     def close(self):
         try:
@@ -210,6 +244,10 @@ def main():
     parser.add_argument("--blocks", type=int, default=60)
     parser.add_argument("--also", action="append", default=[], metavar="LABEL=PATH",
                         help="another program to measure in the same run")
+    parser.add_argument("--repeats", type=int, default=4,
+                        help="times each block types the digits")
+    parser.add_argument("--callgrind-blocks", type=int, default=2,
+                        help="blocks typed under callgrind for the instructions per key (0: none)")
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
 
@@ -223,7 +261,8 @@ def main():
     for label, path in programs.items():
         if not os.access(path, os.X_OK):
             sys.exit(f"{label}: {path} is not an executable")
-    for tool in ("Xvfb", "openbox"):
+    for tool in ("Xvfb", "openbox") + (("valgrind", "callgrind_control")
+                                        if args.callgrind_blocks else ()):
         if shutil.which(tool) is None:
             sys.exit(f"{tool} is missing")
 
@@ -238,19 +277,34 @@ def main():
             for number in range(WARM_UP_BLOCKS + args.blocks):
                 order.shuffle(windows)
                 for window in windows:
-                    per_key, late = window.block()
+                    per_key, late = window.block(args.repeats)
                     if number >= WARM_UP_BLOCKS:
                         cpu[window.label].append(per_key)
                         latency[window.label].append(late)
         finally:
             for window in windows:
                 window.close()
+        instructions = {}
+        for label, path in programs.items() if args.callgrind_blocks else ():
+            window = Window(label, path, tmp, os.path.join(tmp, "callgrind.out"))
+            try:
+                window.block(1)  # warm-up (the first key loads the compose table)
+                window.zero()
+                keys = 0
+                for _ in range(args.callgrind_blocks):
+                    window.block(args.repeats)
+                    keys += args.repeats * len(DIGITS)
+            finally:
+                window.close()
+            instructions[label] = window.instructions() / keys
 
-    print(f"{args.blocks} blocks of {len(DIGITS)} keys, each program on its own Xvfb + openbox")
-    print(f"{'':14} {'CPU µs/key':>11} {'latency µs':>11}")
+    print(f"{args.blocks} blocks of {args.repeats} x {len(DIGITS)} keys, "
+          "each program on its own Xvfb + openbox")
+    print(f"{'':14} {'CPU µs/key':>11} {'latency µs':>11} {'instructions/key':>17}")
     for label in programs:
+        ins = f"{instructions[label]:17.0f}" if label in instructions else ""
         print(f"{label:14} {statistics.median(cpu[label]):11.1f} "
-              f"{statistics.median(latency[label]):11.1f}")
+              f"{statistics.median(latency[label]):11.1f} {ins}")
     print()
     print("against the peer, block by block: median ratio [95 % interval], median difference µs")
     for label in programs:
@@ -264,6 +318,8 @@ def main():
             d_low, d_high = median_interval(differences)
             line += (f"   {what} {statistics.median(ratios):5.3f} [{low:5.3f}, {high:5.3f}]"
                      f" {statistics.median(differences):+6.1f} [{d_low:+.1f}, {d_high:+.1f}]")
+        if label in instructions:
+            line += f"   instructions {instructions[label] / instructions[PEER]:5.3f}"
         print(line)
 
 

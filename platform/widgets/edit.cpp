@@ -60,6 +60,26 @@ void TEdit::Type(char key) {
   }
 }
 
+// Before every key press Qt asks the focus control whether it takes the key
+// itself rather than let a shortcut have it. Qt's edit box answers yes for a
+// key below Escape (the keys that type a character) with no modifier but
+// Shift or the keypad's, after trying the key against some twenty standard
+// key sequences, each looked up afresh. The answer is given here without
+// the look-ups, since either way it is yes: a third of the cost of handling
+// a typed digit. edit_test's shortcutOverride holds it to Qt's own answer.
+bool TEdit::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && !isReadOnly()) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    if (key->key() < Qt::Key_Escape &&
+        (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier || modifiers == Qt::KeypadModifier)) {
+      key->accept();
+      return true;
+    }
+  }
+  return QLineEdit::event(event);
+}
+
 // Qt's edit box inserts the text of any key it has no other use for, an
 // Alt combination's included. Here a typed character only ever enters
 // through OnKeyPress: the box itself gets each key without its text, for
