@@ -189,21 +189,19 @@ class Window:
         self.sync()
         return drawn - sent
 
+    def empty(self):
+        for name in RESET:
+            self.key(name)
+        self.sync()
+
     def block(self, repeats):
-        """(CPU µs per key, median latency µs) of typing DIGITS `repeats`
-        times, the field emptied before each."""
-        cpu, latencies = 0, []
+        """Types DIGITS `repeats` times, the field emptied before each."""
         for _ in range(repeats):
-            for name in RESET:
-                self.key(name)
-            self.sync()
+            self.empty()
             self.counting(True)
-            before = self.cpu_ns()
             for digit in DIGITS:
-                latencies.append(self.typed_key(digit))
-            cpu += self.cpu_ns() - before
+                self.typed_key(digit)
             self.counting(False)
-        return cpu / 1e3 / len(latencies), statistics.median(latencies) * 1e6
 
     def counting(self, on):
         """Under callgrind, counts instructions only while the digits are typed."""
@@ -236,6 +234,25 @@ class Window:
             self.wm.wait()
             self.xvfb.terminate()
             self.xvfb.wait()
+
+
+def interleaved_block(windows, repeats, order):
+    """{label: (CPU µs per key, median latency µs)} of typing DIGITS
+    `repeats` times into every window, key by key in turn, in a fresh random
+    order at every key, so that all meet the machine's load alike."""
+    cpu = {window.label: 0 for window in windows}
+    latencies = {window.label: [] for window in windows}
+    for _ in range(repeats):
+        for window in windows:
+            window.empty()
+        for digit in DIGITS:
+            order.shuffle(windows)
+            for window in windows:
+                before = window.cpu_ns()
+                latencies[window.label].append(window.typed_key(digit))
+                cpu[window.label] += window.cpu_ns() - before
+    return {label: (cpu[label] / 1e3 / len(latencies[label]),
+                    statistics.median(latencies[label]) * 1e6) for label in cpu}
 
 
 def main():
@@ -275,12 +292,11 @@ def main():
             for label, path in programs.items():
                 windows.append(Window(label, path, tmp))
             for number in range(WARM_UP_BLOCKS + args.blocks):
-                order.shuffle(windows)
-                for window in windows:
-                    per_key, late = window.block(args.repeats)
-                    if number >= WARM_UP_BLOCKS:
-                        cpu[window.label].append(per_key)
-                        latency[window.label].append(late)
+                costs = interleaved_block(windows, args.repeats, order)
+                if number >= WARM_UP_BLOCKS:
+                    for label, (per_key, late) in costs.items():
+                        cpu[label].append(per_key)
+                        latency[label].append(late)
         finally:
             for window in windows:
                 window.close()

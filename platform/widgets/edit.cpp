@@ -37,7 +37,9 @@ void TEdit::SetText(const std::string& value) {
 }
 
 void TEdit::SetCaret(std::size_t position) {
-  deselect();
+  // Qt's deselect does a change's whole round even with nothing selected:
+  // 7 % of the handling of a typed digit.
+  if (hasSelectedText()) deselect();
   setCursorPosition(static_cast<int>(std::min<std::size_t>(position, text().size())));
 }
 

@@ -27,6 +27,8 @@ class EditTest : public QObject {
   void setText();
   void enterSelects_data();
   void enterSelects();
+  void setCaret_data();
+  void setCaret();
   void shortcutOverride_data();
   void shortcutOverride();
 
@@ -107,6 +109,42 @@ void EditTest::enterSelects() {
   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit_));
   QCOMPARE(edit_->selectedText(), selects ? QString("abc") : QString());
   if (!selects) QCOMPARE(edit_->cursorPosition(), 1);
+}
+
+// The caret put anywhere, with or without a selection: nothing stays
+// selected, and a position past the end is the end.
+void EditTest::setCaret_data() {
+  QTest::addColumn<int>("selectFrom");
+  QTest::addColumn<int>("selected");
+  QTest::addColumn<int>("position");
+  QTest::addColumn<int>("caret");
+  QTest::newRow("nothing selected") << 1 << 0 << 3 << 3;
+  QTest::newRow("to the caret of a selection") << 1 << 2 << 3 << 3;
+  QTest::newRow("into a selection") << 0 << 5 << 2 << 2;
+  QTest::newRow("to the start of a selection") << 2 << 2 << 2 << 2;
+  QTest::newRow("the whole text selected, to the end") << 0 << 5 << 5 << 5;
+  QTest::newRow("past the end") << 0 << 5 << 9 << 5;
+  QTest::newRow("to the start") << 1 << 3 << 0 << 0;
+}
+
+void EditTest::setCaret() {
+  QFETCH(int, selectFrom);
+  QFETCH(int, selected);
+  QFETCH(int, position);
+  QFETCH(int, caret);
+  edit_->setText("12345");
+  if (selected) {
+    edit_->setSelection(selectFrom, selected);
+  } else {
+    edit_->setCursorPosition(selectFrom);
+  }
+  QCOMPARE(edit_->selectedText().size(), selected);
+  changes_.clear();
+  edit_->SetCaret(position);
+  QCOMPARE(edit_->cursorPosition(), caret);
+  QVERIFY(!edit_->hasSelectedText());
+  QCOMPARE(edit_->text(), QString("12345"));
+  QVERIFY(changes_.isEmpty());
 }
 
 // Whether the box takes a key before a shortcut can have it: what Qt's own
