@@ -8,24 +8,32 @@ slot that lays the same mask in plain code. More programs can be added with
 that all are measured in the same run.
 
 Each program runs on an Xvfb server of its own, with openbox, started once
-for the whole run. "FISICA" is clicked and then the number field, and the
-programs take turns block after block, in a fresh random order in every
-block: a block types the eleven digits of a CPF into the empty field, one
-XTEST key at a time, each followed by two window-manager pings, answered
-only once the program has handled the key (and its release). Between blocks
-the field is emptied (Home, Shift+End, Backspace), outside the count.
+for the whole run. "FISICA" is clicked and then the number field. A block
+types the eleven digits of a CPF into the emptied field (Home, Shift+End,
+Backspace, outside the count) --repeats times. The programs take turns key
+by key, in a fresh random order at every key, so that all meet the
+machine's load alike: one XTEST key (press and release), then two
+window-manager pings, answered only once the program has handled the key.
 
-- CPU per key: the on-CPU time of all the program's threads over the block
-  (/proc/PID/task/*/schedstat), divided by the keys.
+- CPU per key: the on-CPU time of all the program's threads from the key
+  sent to the second ping's answer (/proc/PID/task/*/schedstat), summed
+  over the block's keys and divided by them.
 - Latency: from the key's press sent to the X server until the program's
   window is first drawn on afterwards (a Damage event on it); a block's
   latency is the median of its keys'.
+- Instructions per key: each program once more under callgrind, counting
+  only inside Qt's handling of the key events (QGuiApplicationPrivate::
+  processKeyEvent: the shortcut override, the press with every handler and
+  write it runs, the release), which the caret's blinking does not reach;
+  the painting that follows is Qt's own and alike in every program here.
 
-Printed: each program's medians, and against the peer the median of the
-ratios of the blocks of the same round, with its 95 % confidence interval,
-and the median difference in microseconds.
+Printed: each program's medians; against the peer, and the program against
+each --also program, the median of the ratios of the blocks (and of their
+differences in microseconds), each with its 95 % confidence interval from
+order statistics; and the ratio of the instructions.
 
-Usage: bench/keystroke_cost.py BUILD_DIR [--blocks N] [--also LABEL=PATH]...
+Usage: bench/keystroke_cost.py BUILD_DIR [--blocks N] [--repeats N] [--also LABEL=PATH]...
+                                          [--callgrind-blocks N] [--seed N]
 """
 
 import argparse
@@ -316,26 +324,26 @@ def main():
 
     print(f"{args.blocks} blocks of {args.repeats} x {len(DIGITS)} keys, "
           "each program on its own Xvfb + openbox")
-    print(f"{'':14} {'CPU µs/key':>11} {'latency µs':>11} {'instructions/key':>17}")
+    print(f"{'':20} {'CPU µs/key':>11} {'latency µs':>11} {'instructions/key':>17}")
     for label in programs:
         ins = f"{instructions[label]:17.0f}" if label in instructions else ""
-        print(f"{label:14} {statistics.median(cpu[label]):11.1f} "
+        print(f"{label:20} {statistics.median(cpu[label]):11.1f} "
               f"{statistics.median(latency[label]):11.1f} {ins}")
     print()
-    print("against the peer, block by block: median ratio [95 % interval], median difference µs")
-    for label in programs:
-        if label == PEER:
-            continue
-        line = f"{label + ' / ' + PEER:26}"
+    print("block by block: median ratio [95 % interval], median difference µs [95 % interval]")
+    pairs = [(label, PEER) for label in programs if label != PEER]
+    pairs += [(OURS, label) for label in programs if label not in (OURS, PEER)]
+    for a, b in pairs:
+        line = f"{a + ' / ' + b:30}"
         for what, values in (("CPU", cpu), ("latency", latency)):
-            ratios = [a / b for a, b in zip(values[label], values[PEER])]
+            ratios = [x / y for x, y in zip(values[a], values[b])]
             low, high = median_interval(ratios)
-            differences = [a - b for a, b in zip(values[label], values[PEER])]
+            differences = [x - y for x, y in zip(values[a], values[b])]
             d_low, d_high = median_interval(differences)
             line += (f"   {what} {statistics.median(ratios):5.3f} [{low:5.3f}, {high:5.3f}]"
                      f" {statistics.median(differences):+6.1f} [{d_low:+.1f}, {d_high:+.1f}]")
-        if label in instructions:
-            line += f"   instructions {instructions[label] / instructions[PEER]:5.3f}"
+        if a in instructions and b in instructions:
+            line += f"   instructions {instructions[a] / instructions[b]:5.3f}"
         print(line)
 
 
