@@ -26,6 +26,7 @@ window-manager pings, answered only once the program has handled the key.
   processKeyEvent: the shortcut override, the press with every handler and
   write it runs, the release), which the caret's blinking does not reach;
   the painting that follows is Qt's own and alike in every program here.
+  Qt's hashing is seeded alike (QT_HASH_SEED=0), so that the count repeats.
 
 Printed: each program's medians; against the peer, and the program against
 each --also program, the median of the ratios of the blocks (and of their
@@ -33,7 +34,7 @@ differences in microseconds), each with its 95 % confidence interval from
 order statistics; and the ratio of the instructions.
 
 Usage: bench/keystroke_cost.py BUILD_DIR [--blocks N] [--repeats N] [--also LABEL=PATH]...
-                                          [--callgrind-blocks N] [--seed N]
+                                          [--callgrind-blocks N] [--callgrind-runs N] [--seed N]
 """
 
 import argparse
@@ -81,6 +82,8 @@ class Window:
                        "--collect-atstart=no", f"--toggle-collect={KEY_HANDLING}",
                        f"--callgrind-out-file={callgrind_out}"] + command
         self.xvfb, self.wm, self.d, env = start_display(tmp)
+        if callgrind_out:
+            env["QT_HASH_SEED"] = "0"   # the same hashing in every run, for the same count
         if not self.d.query_extension("XTEST") or not self.d.has_extension("DAMAGE"):
             raise RuntimeError("the X server lacks XTEST or DAMAGE")
         self.d.damage_query_version()
@@ -95,6 +98,7 @@ class Window:
         self.stamp = 0x6000_0000
         self.pongs = set()
         self.damaged = False
+        self.filled = False
         frame = self.wait_for_map()
         self.window = find_client(frame, self.atoms["WM_PROTOCOLS"])
         if self.window is None:
@@ -198,9 +202,13 @@ class Window:
         return drawn - sent
 
     def empty(self):
-        for name in RESET:
-            self.key(name)
-        self.sync()
+        """Empties the field the digits were typed into, key by key, each
+        key's repaint awaited: after the last one nothing of them is left to
+        handle, which under callgrind's slowness two pings do not ensure."""
+        if self.filled:
+            for name in RESET:
+                self.typed_key(name)
+        self.filled = False
 
     def block(self, repeats):
         """Types DIGITS `repeats` times, the field emptied before each."""
@@ -210,6 +218,7 @@ class Window:
             for digit in DIGITS:
                 self.typed_key(digit)
             self.counting(False)
+            self.filled = True
 
     def counting(self, on):
         """Under callgrind, counts instructions only while the digits are typed."""
@@ -259,6 +268,8 @@ def interleaved_block(windows, repeats, order):
                 before = window.cpu_ns()
                 latencies[window.label].append(window.typed_key(digit))
                 cpu[window.label] += window.cpu_ns() - before
+        for window in windows:
+            window.filled = True
     return {label: (cpu[label] / 1e3 / len(latencies[label]),
                     statistics.median(latencies[label]) * 1e6) for label in cpu}
 
@@ -273,6 +284,8 @@ def main():
                         help="times each block types the digits")
     parser.add_argument("--callgrind-blocks", type=int, default=2,
                         help="blocks typed under callgrind for the instructions per key (0: none)")
+    parser.add_argument("--callgrind-runs", type=int, default=1,
+                        help="runs under callgrind per program, of which the median counts")
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
 
@@ -310,17 +323,19 @@ def main():
                 window.close()
         instructions = {}
         for label, path in programs.items() if args.callgrind_blocks else ():
-            window = Window(label, path, tmp, os.path.join(tmp, "callgrind.out"))
-            try:
-                window.block(1)  # warm-up (the first key loads the compose table)
-                window.zero()
-                keys = 0
-                for _ in range(args.callgrind_blocks):
-                    window.block(args.repeats)
-                    keys += args.repeats * len(DIGITS)
-            finally:
-                window.close()
-            instructions[label] = window.instructions() / keys
+            counts = []
+            for _ in range(args.callgrind_runs):
+                window = Window(label, path, tmp, os.path.join(tmp, "callgrind.out"))
+                try:
+                    window.block(1)  # warm-up (the first key loads the compose table)
+                    window.zero()
+                    for _ in range(args.callgrind_blocks):
+                        window.block(args.repeats)
+                finally:
+                    window.close()
+                counts.append(window.instructions() / (args.callgrind_blocks * args.repeats
+                                                       * len(DIGITS)))
+            instructions[label] = statistics.median(counts)
 
     print(f"{args.blocks} blocks of {args.repeats} x {len(DIGITS)} keys, "
           "each program on its own Xvfb + openbox")
