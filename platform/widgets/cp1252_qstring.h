@@ -15,7 +15,8 @@
 inline QString FromCp1252(const std::string& bytes) {
   QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
   QChar* unit = text.data();
-  for (const char byte : bytes) *unit++ = QChar(static_cast<char16_t>(Cp1252ToCodePoint(static_cast<unsigned char>(byte))));
+  for (const char byte : bytes)
+    *unit++ = QChar(static_cast<char16_t>(Cp1252ToCodePoint(static_cast<unsigned char>(byte))));
   return text;
 }
 

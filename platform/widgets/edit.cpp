@@ -73,8 +73,9 @@ bool TEdit::event(QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride && !isReadOnly()) {
     auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers modifiers = key->modifiers();
-    if (key->key() < Qt::Key_Escape &&
-        (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier || modifiers == Qt::KeypadModifier)) {
+    const bool plain = modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier ||
+                       modifiers == Qt::KeypadModifier;
+    if (key->key() < Qt::Key_Escape && plain) {
       key->accept();
       return true;
     }

@@ -160,11 +160,12 @@ void EditTest::shortcutOverride_data() {
   QTest::newRow("a digit") << int(Qt::Key_1) << none << "1" << false << true;
   QTest::newRow("a letter") << int(Qt::Key_A) << none << "a" << false << true;
   QTest::newRow("a capital") << int(Qt::Key_A) << int(Qt::ShiftModifier) << "A" << false << true;
-  QTest::newRow("the keypad's digit") << int(Qt::Key_5) << int(Qt::KeypadModifier) << "5" << false << true;
+  QTest::newRow("the keypad's digit") << int(Qt::Key_5) << int(Qt::KeypadModifier) << "5" << false
+                                      << true;
   QTest::newRow("space") << int(Qt::Key_Space) << none << " " << false << true;
   QTest::newRow("an accented letter") << int(Qt::Key_Ccedilla) << none << "ç" << false << true;
-  QTest::newRow("Shift+Keypad digit") << int(Qt::Key_5) << int(Qt::ShiftModifier | Qt::KeypadModifier) << "5"
-                                      << false << false;
+  QTest::newRow("Shift+Keypad digit")
+      << int(Qt::Key_5) << int(Qt::ShiftModifier | Qt::KeypadModifier) << "5" << false << false;
   QTest::newRow("Ctrl+1") << int(Qt::Key_1) << int(Qt::ControlModifier) << "1" << false << false;
   QTest::newRow("Alt+1") << int(Qt::Key_1) << int(Qt::AltModifier) << "1" << false << false;
   QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << "\x03" << false << true;
