@@ -18,9 +18,21 @@ int BytesBefore(const QString& text, int pos) {
   return bytes;
 }
 
+// True when every character of `text` is its own byte: ASCII or Latin-1
+// beyond the C1 controls, and no end character. Such a text, the number
+// field's at every keystroke, needs no conversion.
+bool StoredAsIs(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t unit = c.unicode();
+    if (unit == 0 || (unit >= 0x80 && unit < 0xA0) || unit > 0xFF) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 QValidator::State Cp1252Validator::validate(QString& input, int& pos) const {
+  if (StoredAsIs(input)) return Acceptable;
   const QString stored = FromCp1252(UpToEndChar(ToCp1252(input)));
   if (stored != input) {
     pos = std::clamp(BytesBefore(input, pos), 0, static_cast<int>(stored.size()));

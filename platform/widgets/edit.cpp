@@ -37,7 +37,9 @@ void TEdit::SetText(const std::string& value) {
 }
 
 void TEdit::SetCaret(std::size_t position) {
-  deselect();
+  // Qt's deselect does a change's whole round even with nothing selected:
+  // 7 % of the handling of a typed digit.
+  if (hasSelectedText()) deselect();
   setCursorPosition(static_cast<int>(std::min<std::size_t>(position, text().size())));
 }
 
@@ -58,6 +60,27 @@ void TEdit::Type(char key) {
   } else if (!IsControl(code)) {
     insert(QString(QChar(static_cast<char16_t>(Cp1252ToCodePoint(code)))));
   }
+}
+
+// Before every key press Qt asks the focus control whether it takes the key
+// itself rather than let a shortcut have it. Qt's edit box answers yes for a
+// key below Escape (the keys that type a character) with no modifier but
+// Shift or the keypad's, after trying the key against some twenty standard
+// key sequences, each looked up afresh. The answer is given here without
+// the look-ups, since either way it is yes: a third of the cost of handling
+// a typed digit. edit_test's shortcutOverride holds it to Qt's own answer.
+bool TEdit::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && !isReadOnly()) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    const bool plain = modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier ||
+                       modifiers == Qt::KeypadModifier;
+    if (key->key() < Qt::Key_Escape && plain) {
+      key->accept();
+      return true;
+    }
+  }
+  return QLineEdit::event(event);
 }
 
 // Qt's edit box inserts the text of any key it has no other use for, an

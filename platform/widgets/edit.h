@@ -59,6 +59,7 @@ class TEdit : public QLineEdit, public FocusEventsControl {
   void SetFocus();
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;

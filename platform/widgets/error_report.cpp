@@ -24,13 +24,3 @@ void HandleException() {
     ShowException("Unknown error");
   }
 }
-
-bool Dispatch(const std::function<void()>& handler) {
-  try {
-    handler();
-    return true;
-  } catch (...) {
-    HandleException();
-    return false;
-  }
-}

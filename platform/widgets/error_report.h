@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 // Every event handler runs inside Dispatch(): an error it raises ends the
@@ -16,5 +15,16 @@ void ShowException(const std::string& message);
 // ShowException with its message ("Unknown error" for one without).
 void HandleException();
 
-// Runs `handler`, handling whatever it throws. True when it ended normally.
-bool Dispatch(const std::function<void()>& handler);
+// Runs `handler` (anything callable with no arguments), handling whatever it
+// throws. True when it ended normally. A template, so that the handler is
+// called directly rather than through one more std::function.
+template <class Handler>
+bool Dispatch(Handler&& handler) {
+  try {
+    handler();
+    return true;
+  } catch (...) {
+    HandleException();
+    return false;
+  }
+}

@@ -1,6 +1,8 @@
 // The edit box's own contract: what a write of its text stores and raises,
 // and which reasons for getting the focus select its text.
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 #include <QtTest>
 
@@ -25,6 +27,10 @@ class EditTest : public QObject {
   void setText();
   void enterSelects_data();
   void enterSelects();
+  void setCaret_data();
+  void setCaret();
+  void shortcutOverride_data();
+  void shortcutOverride();
 
  private:
   std::unique_ptr<QWidget> window_;
@@ -103,6 +109,90 @@ void EditTest::enterSelects() {
   QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit_));
   QCOMPARE(edit_->selectedText(), selects ? QString("abc") : QString());
   if (!selects) QCOMPARE(edit_->cursorPosition(), 1);
+}
+
+// The caret put anywhere, with or without a selection: nothing stays
+// selected, and a position past the end is the end.
+void EditTest::setCaret_data() {
+  QTest::addColumn<int>("selectFrom");
+  QTest::addColumn<int>("selected");
+  QTest::addColumn<int>("position");
+  QTest::addColumn<int>("caret");
+  QTest::newRow("nothing selected") << 1 << 0 << 3 << 3;
+  QTest::newRow("to the caret of a selection") << 1 << 2 << 3 << 3;
+  QTest::newRow("into a selection") << 0 << 5 << 2 << 2;
+  QTest::newRow("to the start of a selection") << 2 << 2 << 2 << 2;
+  QTest::newRow("the whole text selected, to the end") << 0 << 5 << 5 << 5;
+  QTest::newRow("past the end") << 0 << 5 << 9 << 5;
+  QTest::newRow("to the start") << 1 << 3 << 0 << 0;
+}
+
+void EditTest::setCaret() {
+  QFETCH(int, selectFrom);
+  QFETCH(int, selected);
+  QFETCH(int, position);
+  QFETCH(int, caret);
+  edit_->setText("12345");
+  if (selected) {
+    edit_->setSelection(selectFrom, selected);
+  } else {
+    edit_->setCursorPosition(selectFrom);
+  }
+  QCOMPARE(edit_->selectedText().size(), selected);
+  changes_.clear();
+  edit_->SetCaret(position);
+  QCOMPARE(edit_->cursorPosition(), caret);
+  QVERIFY(!edit_->hasSelectedText());
+  QCOMPARE(edit_->text(), QString("12345"));
+  QVERIFY(changes_.isEmpty());
+}
+
+// Whether the box takes a key before a shortcut can have it: what Qt's own
+// edit box answers, key by key, which TEdit answers without asking Qt for
+// the keys that type a character. `takes` is Qt 6's answer as it stands.
+void EditTest::shortcutOverride_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("readOnly");
+  QTest::addColumn<bool>("takes");
+  const int none = Qt::NoModifier;
+  QTest::newRow("a digit") << int(Qt::Key_1) << none << "1" << false << true;
+  QTest::newRow("a letter") << int(Qt::Key_A) << none << "a" << false << true;
+  QTest::newRow("a capital") << int(Qt::Key_A) << int(Qt::ShiftModifier) << "A" << false << true;
+  QTest::newRow("the keypad's digit") << int(Qt::Key_5) << int(Qt::KeypadModifier) << "5" << false
+                                      << true;
+  QTest::newRow("space") << int(Qt::Key_Space) << none << " " << false << true;
+  QTest::newRow("an accented letter") << int(Qt::Key_Ccedilla) << none << "ç" << false << true;
+  QTest::newRow("Shift+Keypad digit")
+      << int(Qt::Key_5) << int(Qt::ShiftModifier | Qt::KeypadModifier) << "5" << false << false;
+  QTest::newRow("Ctrl+1") << int(Qt::Key_1) << int(Qt::ControlModifier) << "1" << false << false;
+  QTest::newRow("Alt+1") << int(Qt::Key_1) << int(Qt::AltModifier) << "1" << false << false;
+  QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << "\x03" << false << true;
+  QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << "\x13" << false << false;
+  QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << "\b" << false << true;
+  QTest::newRow("Escape") << int(Qt::Key_Escape) << none << "\x1b" << false << false;
+  QTest::newRow("F2") << int(Qt::Key_F2) << none << QString() << false << false;
+  QTest::newRow("a digit, read-only") << int(Qt::Key_1) << none << "1" << true << false;
+}
+
+void EditTest::shortcutOverride() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(QString, text);
+  QFETCH(bool, readOnly);
+  QFETCH(bool, takes);
+  auto* plain = new QLineEdit(window_.get());
+  plain->setReadOnly(readOnly);
+  edit_->setReadOnly(readOnly);
+  const auto answer = [&](QWidget* box) {
+    QKeyEvent override(QEvent::ShortcutOverride, key, Qt::KeyboardModifiers(modifiers), text);
+    override.ignore();
+    QApplication::sendEvent(box, &override);
+    return override.isAccepted();
+  };
+  QCOMPARE(answer(plain), takes);
+  QCOMPARE(answer(edit_), takes);
 }
 
 QTEST_MAIN(EditTest)
