@@ -10,7 +10,8 @@ GUID wixl derives from its file's path (Guid="*"): the same in every
 version.
 
 Usage: msi.py --wxs cpfcnpj.wxs --bundle FOLDER --version V --upgrade-code GUID
-              --icon cpfcnpj.ico --help-link URL --out cpfcnpj-V-x64.msi [--wixl WIXL]
+              --icon cpfcnpj.ico --help-link URL --running-copy-action msi_running_copy.dll
+              --out cpfcnpj-V-x64.msi [--wixl WIXL] [--msibuild MSIBUILD]
 Exits non-zero with wixl's message where wixl fails; writes no OUT then.
 """
 import argparse
@@ -72,7 +73,7 @@ def files_fragment(bundle, base):
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("wxs", "bundle", "version", "upgrade-code", "icon", "help-link", "out"):
+    for name in ("wxs", "bundle", "version", "upgrade-code", "icon", "help-link", "running-copy-action", "out"):
         parser.add_argument("--" + name, required=True)
     parser.add_argument("--wixl", default="wixl")
     parser.add_argument("--msibuild", default="msibuild")
@@ -87,7 +88,8 @@ def main():
         partial = os.path.join(work, "package.msi")
         defines = {"ProductCode": product_code(args.upgrade_code, args.version), "Version": args.version,
                    "UpgradeCode": "{" + str(uuid.UUID(args.upgrade_code)).upper() + "}",
-                   "Icon": os.path.relpath(os.path.abspath(args.icon), base), "HelpLink": args.help_link}
+                   "Icon": os.path.relpath(os.path.abspath(args.icon), base), "HelpLink": args.help_link,
+                   "RunningCopyAction": os.path.relpath(os.path.abspath(args.running_copy_action), base)}
         command = [args.wixl, "-a", "x64", "-o", partial]
         for name, value in defines.items():
             command += ["-D", f"{name}={value}"]
