@@ -51,7 +51,7 @@ def openssl_pkcs12(settings, *what):
     got = subprocess.run(command, capture_output=True, text=True, stdin=subprocess.DEVNULL)
     if got.returncode == 0:
         return got.stdout
-    if "mac verify failure" in got.stderr or "bad decrypt" in got.stderr:
+    if any(text in got.stderr.lower() for text in ("mac verify", "bad decrypt", "invalid password")):
         if password:
             raise SigningError(f"the password in CPFCNPJ_SIGN_PASSWORD_FILE ({password}) "
                                f"does not open CPFCNPJ_SIGN_PKCS12 ({settings['pkcs12']})")
