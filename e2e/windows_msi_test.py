@@ -34,8 +34,8 @@ from processes import run  # noqa: E402
 from program import CAPTION, wait_exit  # noqa: E402
 from scenes import argument_parser, run_scenes  # noqa: E402
 from windows_e2e_test import WindowsProgram, windows_desktop  # noqa: E402
-from windows_setup_test import (Prefix, portuguese_session, shortcut_arguments,  # noqa: E402
-                                shortcut_target)
+from windows_setup_test import (Prefix, portuguese_session, setup_box,  # noqa: E402
+                                shortcut_arguments, shortcut_target)
 
 OLDER = "0.9.0"
 PRODUCT = "CPF e CNPJ"
@@ -50,7 +50,7 @@ SHORTCUT_NAMES = ("CPF e CNPJ.lnk", "CPF e CNPJ (CNPJ alfanumérico).lnk")
 START_MENUS = (r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs",
                r"C:\users\root\AppData\Roaming\Microsoft\Windows\Start Menu\Programs")
 INSTALL_FAILURE = 1603  # ERROR_INSTALL_FAILURE: a launch condition or a custom action refused
-OTHER_VERSION = 1638  # the setup program's status over the package's installation
+OTHER_VERSION = 1638  # ERROR_PRODUCT_VERSION: the setup program's status over the package's installation
 MESSAGE_BOX_HEIGHT = 250  # pixels: a message box is lower
 # The captions of Windows Installer's message boxes under Wine: a custom
 # action's message, a launch condition's.
@@ -177,11 +177,16 @@ class MsiPrefix(Prefix):
                 self.value(SETUP_KEY, "DisplayVersion"))
 
 
-def check_nothing_left(prefix):
+def check_nothing_left(prefix, upgrade_code):
+    """No file, shortcut, entry or registration of the package is left."""
     expect("the install folder left", os.path.exists(prefix.unix(INSTALL_FOLDER)), False)
     expect("the shortcuts left", sorted(prefix.shortcuts()), [])
     expect("the program's entries in the list of installed programs", prefix.products(), [])
     expect("the shortcuts' registry key left", prefix.has_key(r"HKLM\Software\cpfcnpj"), False)
+    expect("the UpgradeCode's registration left",
+           prefix.has_key(r"HKLM\Software\Classes\Installer\UpgradeCodes" + "\\" + packed_guid(upgrade_code)), False)
+    expect("Windows Installer's copies of the packages left",
+           [name for name in os.listdir(prefix.unix(r"C:\windows\Installer")) if name.lower().endswith(".msi")], [])
 
 
 def tables_scene(args, older, log):
@@ -285,7 +290,7 @@ def lifecycle_scene(args, older, prefix, log):
 
     log("msiexec /x /qn: nothing left")
     expect("the uninstall's status", prefix.msiexec("/x", args.msi, "/qn"), 0)
-    check_nothing_left(prefix)
+    check_nothing_left(prefix, args.upgrade_code)
 
 
 def message_box(desktop, title, not_this=None):
@@ -298,6 +303,21 @@ def message_box(desktop, title, not_this=None):
     box = poll(f"a message box '{title}'", found, timeout=120)[0]
     desktop.xdotool("windowactivate", "--sync", box)
     return box
+
+
+def answer(desktop, box, key, closed):
+    """Presses `key` in the message box `box` until closed() says it is
+    closed: on a busy machine Wine may give the box the focus only after a
+    first press has gone elsewhere."""
+    for attempt in range(5):
+        desktop.xdotool("windowactivate", "--sync", box)
+        desktop.keys(key)
+        try:
+            poll("the message box to close", closed, timeout=15)
+            return
+        except Failure:
+            if attempt == 4:
+                raise
 
 
 def running_copy_scene(desktop, args, older, prefix, log):
@@ -322,11 +342,11 @@ def running_copy_scene(desktop, args, older, prefix, log):
         {**prefix.env, **portuguese_session(desktop.folder)}, stderr=subprocess.DEVNULL)
     box = message_box(desktop, INSTALLER_CAPTION)
     desktop.shot("windows-msi-01-running-copy-message")
-    desktop.keys("Return")  # Retry, the first button
-    message_box(desktop, INSTALLER_CAPTION, not_this=box)
+    answer(desktop, box, "Return", lambda: box not in desktop.windows_named(INSTALLER_CAPTION))  # Retry
+    box = message_box(desktop, INSTALLER_CAPTION, not_this=box)
 
     log("Cancel: status 1603, nothing changed")
-    desktop.keys("Escape")
+    answer(desktop, box, "Escape", lambda: installer.poll() is not None)
     wait_exit(installer, 120)
     with open(status, "rb") as f:
         expect("the interactive install's status", f.read().split(), [b"status", str(INSTALL_FAILURE).encode()])
@@ -341,17 +361,24 @@ def running_copy_scene(desktop, args, older, prefix, log):
     desktop.shot("windows-msi-03-upgraded-program-alphanumeric")
     program.close()
     expect("the uninstall's status", prefix.msiexec("/x", args.msi, "/qn"), 0)
-    check_nothing_left(prefix)
+    check_nothing_left(prefix, args.upgrade_code)
 
 
 def setup_program_and_package_scene(desktop, args, prefix, log):
     """Neither the setup program nor the package installs over the other's
     installation: the setup program ends with 1638, the package with 1603,
     and nothing changes; each works once the other is uninstalled."""
-    log("the package installed: the setup program refuses")
+    log("the package installed: the setup program refuses, silently and in Portuguese")
     expect("msiexec /i's status", prefix.msiexec("/i", args.msi, "/qn"), 0)
     before = prefix.state()
     expect("the setup program's status", prefix.status(args.setup, "/S"), OTHER_VERSION)
+    expect("what is installed", prefix.state(), before)
+    setup = desktop.processes.start(["wine", args.setup], {**prefix.env, **portuguese_session(desktop.folder)},
+                                    stderr=subprocess.DEVNULL)
+    box = setup_box(desktop)
+    desktop.shot("windows-msi-04-setup-program-over-the-package")
+    answer(desktop, box, "Return", lambda: setup.poll() is not None)
+    expect("the setup program's status (modulo 256 through Wine)", wait_exit(setup, 120), OTHER_VERSION % 256)
     expect("what is installed", prefix.state(), before)
 
     log("the package uninstalled, the setup program installs; then the package refuses")
@@ -367,9 +394,9 @@ def setup_program_and_package_scene(desktop, args, prefix, log):
     installer = desktop.processes.start(["wine", "msiexec", "/i", args.msi],
                                         {**prefix.env, **portuguese_session(desktop.folder)},
                                         stderr=subprocess.DEVNULL)
-    message_box(desktop, LAUNCH_CONDITION_CAPTION)
+    box = message_box(desktop, LAUNCH_CONDITION_CAPTION)
     desktop.shot("windows-msi-02-over-the-setup-program")
-    desktop.keys("Return")
+    answer(desktop, box, "Return", lambda: installer.poll() is not None)
     expect("msiexec /i's status", wait_exit(installer, 120), INSTALL_FAILURE % 256)
     expect("what is installed", prefix.state(), before)
 
@@ -396,6 +423,9 @@ def main():
             prefix = MsiPrefix(template.path, folder, args.wine_prefix_tool, desktop.env["DISPLAY"], name)
             try:
                 scene(*arguments(desktop), prefix, log)
+            except Exception:
+                desktop.shot(f"windows_msi-failure-{name}-before-wine-stopped")
+                raise
             finally:
                 prefix.stop()
         return run_scene

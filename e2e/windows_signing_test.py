@@ -7,7 +7,8 @@ program, the MSI's custom action DLL, the uninstaller (makensis's
 !uninstfinalize), the setup program and the MSI; `osslsigncode verify`
 passes each, and fails each with one byte changed. The signed setup program
 and MSI install and uninstall under Wine, and what they install is signed.
-The same through a PKCS#11 token (softhsm2), and with a timestamp from a
+The same through a PKCS#11 token (softhsm2, the certificate written to it
+with OpenSC's pkcs11-tool), and with a timestamp from a
 timestamp server of the test's own (openssl ts). Bad settings, a wrong
 password or PIN, a timestamp server that refuses or does not answer: one
 line, status 1, and the file deleted.
@@ -39,6 +40,7 @@ PIN = "4321"
 INSTALL_FOLDER = r"C:\Program Files\cpfcnpj"
 SOFTHSM = "/usr/lib/softhsm/libsofthsm2.so"
 TOKEN_KEY = "pkcs11:token=cpfcnpj;object=assinatura"
+TOKEN_CERT = "pkcs11:token=cpfcnpj;object=assinatura;type=cert"
 
 
 def openssl(*args, cwd):
@@ -90,6 +92,10 @@ class Signing:
         openssl("pkcs8", "-topk8", "-nocrypt", "-in", "publisher.key", "-out", "publisher.p8", cwd=folder)
         run("softhsm2-util", "--import", os.path.join(folder, "publisher.p8"), "--token", "cpfcnpj",
             "--label", "assinatura", "--id", "01", "--pin", PIN, env=self.env)
+        openssl("x509", "-in", "publisher.pem", "-outform", "der", "-out", "publisher.der", cwd=folder)
+        run("pkcs11-tool", "--module", SOFTHSM, "--token-label", "cpfcnpj", "--login", "--pin", PIN,
+            "--write-object", os.path.join(folder, "publisher.der"), "--type", "cert", "--id", "01",
+            "--label", "assinatura", env=self.env)
         self.pin = write(os.path.join(folder, "pin"), PIN + "\n")
         self.wrong_pin = write(os.path.join(folder, "wrong-pin"), "1111\n")
         self.count = 0
@@ -206,15 +212,16 @@ def pkcs12_scene(signing, log):
 
 
 def token_scene(signing, log):
-    """Signed through the PKCS#11 token: the program and the MSI verify."""
+    """Signed through the PKCS#11 token, the certificate given as a PEM file
+    or on the token: the program and the MSI verify."""
     folder = tempfile.mkdtemp(dir=signing.folder, prefix="token.")
-    for name in ("cpfcnpj.exe", "msi"):
-        source = signing.args.msi if name == "msi" else os.path.join(signing.args.bundle, name)
-        path = shutil.copy(source, os.path.join(folder, os.path.basename(source)))
-        log(f"{os.path.basename(path)} through the token")
-        signing.sign(signing.token_settings(), path)
-        expect_signed(path, signing.cert)
-        expect_changed_byte_fails(path, signing.cert, folder)
+    for cert in (signing.cert, TOKEN_CERT):
+        for source in (os.path.join(signing.args.bundle, "cpfcnpj.exe"), signing.args.msi):
+            path = shutil.copy(source, os.path.join(folder, os.path.basename(source)))
+            log(f"{os.path.basename(path)} through the token, the certificate {os.path.basename(cert)}")
+            signing.sign(signing.token_settings(pkcs11_cert=cert), path)
+            expect_signed(path, signing.cert)
+            expect_changed_byte_fails(path, signing.cert, folder)
 
 
 class TimestampServer:

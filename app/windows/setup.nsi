@@ -104,9 +104,10 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 the cpfcnpj develop
   !uninstfinalize 'python3 "${SIGN_TOOL}" --settings "${SIGN_SETTINGS}" "%1"' = 0
 !endif
 
-; The MSI package's installation, found by its UpgradeCode: the setup
-; program does not install over it. It says so, and ends with status 1638
-; (another version of this product is installed).
+; The MSI package's installation, found by its UpgradeCode (MSI_UPGRADE_CODE,
+; which the build gives): the setup program does not install over it. It
+; says so, and ends with status 1638 (another version of this product is
+; installed).
 Function RefuseOverMsiInstallation
 !ifdef MSI_UPGRADE_CODE
   System::Call 'msi::MsiEnumRelatedProductsW(w "${MSI_UPGRADE_CODE}", i 0, i 0, w .r0) i .r1'
