@@ -3,8 +3,9 @@
 # certificate: a PKCS#12 file or a key on a PKCS#11 token. scripts/windows.sh
 # sets these from the environment variables of the same names. Without a
 # certificate the build signs nothing. Sets `sign` (the command that signs
-# the files it is given in place), `sign_depends`, `sign_settings` and
-# `sign_nsis_defines` (what makensis needs to sign the uninstaller).
+# the files it is given in place), `sign_depends` (what a signed file
+# depends on) and `sign_nsis_defines` (what makensis needs to sign the
+# uninstaller).
 set(CPFCNPJ_SIGN_PKCS12 "" CACHE FILEPATH "The publisher's certificate and key, a PKCS#12 file")
 set(CPFCNPJ_SIGN_PASSWORD_FILE "" CACHE FILEPATH
     "A file holding the PKCS#12 file's password or the token's PIN")
