@@ -250,9 +250,10 @@ def tables_scene(args, older, log):
         raise Failure(f"no Portuguese downgrade message among the launch conditions: {conditions}")
 
 
-def lifecycle_scene(args, older, prefix, log):
-    """Older, newer over it, the older refused, the same version again
-    repairs, uninstalled: nothing left."""
+def lifecycle_scene(desktop, args, older, prefix, log):
+    """Older, newer over it, the older refused (silently, and interactively
+    with its message in Portuguese), the same version again repairs,
+    uninstalled: nothing left."""
     log(f"{OLDER} silently into a new prefix")
     expect(f"msiexec /i {OLDER}'s status", prefix.msiexec("/i", older, "/qn"), 0)
     expect("the entries", prefix.products(), [product_code(args.upgrade_code, OLDER)])
@@ -280,6 +281,15 @@ def lifecycle_scene(args, older, prefix, log):
     log(f"{OLDER} again: a downgrade, refused")
     before = prefix.state()
     expect("the downgrade's status", prefix.msiexec("/i", older, "/qn"), INSTALL_FAILURE)
+    expect("what is installed", prefix.state(), before)
+    installer = desktop.processes.start(["wine", "msiexec", "/i", older],
+                                        {**prefix.env, **portuguese_session(desktop.folder)},
+                                        stderr=subprocess.DEVNULL)
+    box = message_box(desktop, LAUNCH_CONDITION_CAPTION)
+    desktop.shot("windows-msi-00-downgrade-refused")
+    answer(desktop, box, "Return", lambda: installer.poll() is not None)
+    expect("the interactive downgrade's status (modulo 256 through Wine)", installer.returncode,
+           INSTALL_FAILURE % 256)
     expect("what is installed", prefix.state(), before)
 
     log("the same version again repairs: files put back")
@@ -437,7 +447,7 @@ def main():
         subprocess.run(["wineserver", "-w"], env=template.env, check=True)
         scenes = [
             ("tables", lambda desktop, log: tables_scene(args, older, log)),
-            ("lifecycle", in_prefix("lifecycle", lifecycle_scene, lambda desktop: (args, older))),
+            ("lifecycle", in_prefix("lifecycle", lifecycle_scene, lambda desktop: (desktop, args, older))),
             ("running_copy", in_prefix("running-copy", running_copy_scene,
                                        lambda desktop: (desktop, args, older))),
             ("setup_program_and_package", in_prefix("setup-and-package", setup_program_and_package_scene,
