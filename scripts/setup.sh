@@ -4,8 +4,9 @@
 #   tests  the unit, window and sanitizer tests, the benchmarks, the fuzzers;
 #   e2e    the end-to-end tests (X and Wayland) and the package checks;
 #   windows  the Windows program: the cross compiler, Qt's Debian source
-#          package tools, Wine with its fonts, NSIS, and what its tests
-#          under Wine run.
+#          package tools, Wine with its fonts, NSIS, wixl, osslsigncode, and
+#          what its tests under Wine run (a PKCS#11 token in software and
+#          OpenSC's tools among them).
 # With no group it installs them all. As root it runs apt-get; otherwise
 # through sudo; with neither it names the packages in one line and fails.
 # Usage: scripts/setup.sh [run] [tests] [e2e] [windows]
@@ -33,6 +34,7 @@ E2E_PACKAGES=(
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix ninja-build dpkg-dev patch perl wine wine64 fonts-wine nsis icoutils
   locales python3 python3-pyatspi python3-xlib xvfb openbox xdotool wmctrl x11-utils xclip imagemagick
+  wixl msitools osslsigncode openssl softhsm2 libengine-pkcs11-openssl opensc
 )
 
 (($#)) || set -- run tests e2e windows

@@ -106,11 +106,35 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 the cpfcnpj develop
   ${LoopUntil} $R1 == ""
 !macroend
 
+; Signs the uninstaller as makensis writes it (sign.py signs nothing where
+; the build has no certificate).
+!ifdef SIGN_SETTINGS
+  !uninstfinalize 'python3 "${SIGN_TOOL}" --settings "${SIGN_SETTINGS}" "%1"' = 0
+!endif
+
+; The MSI package's installation, found by its UpgradeCode (MSI_UPGRADE_CODE,
+; which the build gives): the setup program does not install over it. It
+; says so, and ends with status 1638 (another version of this product is
+; installed).
+Function RefuseOverMsiInstallation
+!ifdef MSI_UPGRADE_CODE
+  System::Call 'msi::MsiEnumRelatedProductsW(w "${MSI_UPGRADE_CODE}", i 0, i 0, w .r0) i .r1'
+  ${If} $1 = 0
+    MessageBox MB_OK|MB_ICONSTOP \
+      "O ${PRODUCT} já está instalado pelo pacote MSI. Desinstale-o em Aplicativos e recursos antes de usar este programa de instalação." \
+      /SD IDOK
+    SetErrorLevel 1638
+    Quit
+  ${EndIf}
+!endif
+FunctionEnd
+
 Function .onInit
   ${IfNot} ${RunningX64}
     MessageBox MB_OK|MB_ICONSTOP "Este programa precisa do Windows de 64 bits." /SD IDOK
     Abort
   ${EndIf}
+  Call RefuseOverMsiInstallation
   !insertmacro WaitForProgramClosed
   SetShellVarContext all
 FunctionEnd
