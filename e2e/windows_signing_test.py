@@ -169,7 +169,8 @@ def build_signed(signing, settings, folder):
     setup = os.path.join(folder, f"cpfcnpj-{args.version}-setup.exe")
     # zlib rather than LZMA: built and unpacked in seconds; signed the same.
     run(args.makensis, "-V2", "-XSetCompressor /FINAL zlib", f"-DVERSION={args.version}", f"-DFILES={files}",
-        f"-DICON={os.path.abspath(args.icon)}", f"-DRUNNING_MUTEX={args.running_mutex}", f"-DOUTFILE={setup}",
+        f"-DICON={os.path.abspath(args.icon)}", f"-DWIZARD_SIDE={args.wizard_side}",
+        f"-DWIZARD_HEADER={args.wizard_header}", f"-DRUNNING_MUTEX={args.running_mutex}", f"-DOUTFILE={setup}",
         "-DMSI_UPGRADE_CODE={" + args.upgrade_code + "}", f"-DSIGN_TOOL={args.sign_tool}",
         f"-DSIGN_SETTINGS={settings}", args.nsi, env=signing.env)
     signing.sign(settings, setup)
@@ -371,7 +372,7 @@ def main():
     parser = argument_parser()
     for name in ("sign-tool", "msi-tool", "wxs", "bundle", "icon", "running-copy-action", "upgrade-code",
                  "version", "makensis", "nsi", "files", "running-mutex", "wixl", "msibuild", "msi",
-                 "wine-prefix-tool"):
+                 "wine-prefix-tool", "wizard-side", "wizard-header"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
     folder = tempfile.mkdtemp(prefix="cpfcnpj-signing-test.")
