@@ -25,7 +25,8 @@ bool MutexHeld(const wchar_t* name) {
 }
 
 bool ProgramRunning() {
-  return MutexHeld(L"Local\\" CPFCNPJ_RUNNING_MUTEX) || MutexHeld(L"Global\\" CPFCNPJ_RUNNING_MUTEX);
+  return MutexHeld(L"Local\\" CPFCNPJ_RUNNING_MUTEX) ||
+         MutexHeld(L"Global\\" CPFCNPJ_RUNNING_MUTEX);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // socket: otherwise the next one opened takes the free number and text meant
 // for a standard stream goes into it (an X connection on 2 gets the error
 // messages). The program calls it once its command line is answered, so
-// that --help and --version with a closed stream end with an error status. A descriptor stays closed only if /dev/null cannot be
-// opened. Opens no other descriptor.
+// that --help and --version with a closed stream end with an error status.
+// A descriptor stays closed only if /dev/null cannot be opened. Opens no
+// other descriptor.
 void OpenClosedStandardStreams();

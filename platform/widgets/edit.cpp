@@ -109,7 +109,8 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     if (!Accepts(key)) continue;
     // A control character left as it was is the key's own meaning, except
     // Ctrl+H, which Qt does not take as a backspace.
-    const bool own_meaning = chars.size() == 1 && key == typed && IsControl(static_cast<unsigned char>(key)) &&
+    const bool own_meaning = chars.size() == 1 && key == typed &&
+                             IsControl(static_cast<unsigned char>(key)) &&
                              !(key == kBackspace && event->key() != Qt::Key_Backspace);
     if (own_meaning) {
       without_text_to_the_box();
@@ -151,8 +152,8 @@ void TEdit::focusInEvent(QFocusEvent* event) {
 
 void TEdit::Enter(Qt::FocusReason reason) {
   // The window's focus control, also while a message box has the focus.
-  if (window()->focusWidget() == this && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
-      reason != Qt::ActiveWindowFocusReason)
+  if (window()->focusWidget() == this && reason != Qt::MouseFocusReason &&
+      reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
     selectAll();
 }
 

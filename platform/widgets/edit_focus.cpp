@@ -20,7 +20,8 @@ void AnnounceFocusUnless(const QWidget* announced) {
 }  // namespace
 
 void EditFocusEvents::Ensure() {
-  if (!qApp->findChild<EditFocusEvents*>(QString(), Qt::FindDirectChildrenOnly)) new EditFocusEvents(qApp);
+  if (!qApp->findChild<EditFocusEvents*>(QString(), Qt::FindDirectChildrenOnly))
+    new EditFocusEvents(qApp);
 }
 
 EditFocusEvents::EditFocusEvents(QApplication* application) : QObject(application) {

@@ -55,14 +55,16 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
 // release runs on the release without its button.
 void TEdit::mouseReleaseEvent(QMouseEvent* event) {
   const QClipboard* clipboard = QGuiApplication::clipboard();
-  const bool pastes = event->button() == Qt::MiddleButton && !isReadOnly() && clipboard->supportsSelection();
+  const bool pastes =
+      event->button() == Qt::MiddleButton && !isReadOnly() && clipboard->supportsSelection();
   const QString pasted = pastes ? clipboard->text(QClipboard::Selection) : QString();
   if (!HasLineBreak(pasted)) {
     QLineEdit::mouseReleaseEvent(event);
     return;
   }
-  QMouseEvent without_button(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
-                             Qt::NoButton, event->buttons(), event->modifiers(), event->pointingDevice());
+  QMouseEvent without_button(event->type(), event->position(), event->scenePosition(),
+                             event->globalPosition(), Qt::NoButton, event->buttons(),
+                             event->modifiers(), event->pointingDevice());
   QLineEdit::mouseReleaseEvent(&without_button);
   deselect();
   PasteFirstLine(pasted);

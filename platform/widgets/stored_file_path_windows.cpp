@@ -14,7 +14,8 @@
 QString StoredFilePath(const QString& path) {
   const qsizetype name_start = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
   // "*" and "?" would be read as wildcards, and the call would end at a NUL.
-  if (name_start == path.size() || path.contains(u'*') || path.contains(u'?') || path.contains(QChar(0)))
+  if (name_start == path.size() || path.contains(u'*') || path.contains(u'?') ||
+      path.contains(QChar(0)))
     return path;
   const QString native = QDir::toNativeSeparators(path);
   WIN32_FIND_DATAW found;
