@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QWheelEvent>
 
+#include <cmath>
+
 #include "platform/widgets/frame_watch.h"
 #include "platform/widgets/layout_controls.h"
 #include "platform/widgets/layout_read.h"
@@ -108,10 +110,7 @@ void TForm::FitClient() {
 void TForm::PlaceFrame() {
   Place(FrameInDeviceIndependentPixels(ExpectedFrame(this), devicePixelRatioF()));
   OnceFrameKnown(this, [this] {
-    const QRect outer = frameGeometry();
-    const QRect client = geometry();
-    Place(QMargins(client.left() - outer.left(), client.top() - outer.top(),
-                   outer.right() - client.right(), outer.bottom() - client.bottom()));
+    Place(FrameInDeviceIndependentPixels(NativeFrameMargins(this), devicePixelRatioF()));
   });
 }
 
@@ -120,8 +119,13 @@ void TForm::Place(const QMargins& frame) {
   const QSize layout_client = outer_.size().shrunkBy(drawn_with);
   QScreen* on = QGuiApplication::screenAt(outer_.topLeft());
   if (!on) on = screen();
-  const WindowPlace place =
-      PlaceOnScreen(outer_.topLeft(), layout_client, frame, on ? on->availableGeometry() : QRect());
+  QRect available = on ? on->availableGeometry() : QRect();
+  // At a fractional scale Qt rounds the screen's extent in its own pixels
+  // to whole ones, up as often as down: a pixel less at the far edges keeps
+  // the frame inside the screen's real edges.
+  if (on && on->devicePixelRatio() != std::floor(on->devicePixelRatio()))
+    available.adjust(0, 0, -1, -1);
+  const WindowPlace place = PlaceOnScreen(outer_.topLeft(), layout_client, frame, available);
   if (place.client != size()) resize(place.client);
   if (place.outer_position != pos()) move(place.outer_position);
 }

@@ -46,11 +46,12 @@ class FrameExtentsWatcher : public QObject, public QAbstractNativeEventFilter {
 
 }  // namespace
 
-// openbox's frame at scale 1 (a border of 1 pixel, a title bar of 23 above
-// the client): a window whose outer size was the layout's (375 x 123) had a
-// client area of 373 x 98. That client area is the one the layout is shown
-// in under X11, at every scale and under every window manager.
-QMargins LayoutFrame() { return QMargins(1, 24, 1, 1); }
+// openbox's frame at scale 1, as its _NET_FRAME_EXTENTS give it (a border
+// of 1 pixel at the sides, a title bar of 20 above, a handle of 5 below): a
+// window whose outer size was the layout's (375 x 123) had a client area
+// of 373 x 98. That client area is the one the layout is shown in under
+// X11, at every scale and under every window manager.
+QMargins LayoutFrame() { return QMargins(1, 20, 1, 5); }
 
 QMargins ExpectedFrame(QWidget* /*window*/) { return QMargins(); }
 

@@ -19,10 +19,10 @@ QT_END_NAMESPACE
 namespace {
 
 // The layout's window under X11: its outer frame asked at 192, 114 with a
-// client area of 373 x 98; openbox's frame (1, 24, 1, 1).
+// client area of 373 x 98; openbox's frame (1, 20, 1, 5).
 constexpr QPoint kAt(192, 114);
 const QSize kClient(373, 98);
-const QMargins kFrame(1, 24, 1, 1);
+const QMargins kFrame(1, 20, 1, 5);
 
 struct Row {
   const char* tag;
@@ -78,7 +78,7 @@ struct FrameRow {
 };
 
 const FrameRow kFrameRows[] = {
-    {"scale 1", QMargins(1, 24, 1, 1), 1.0, QMargins(1, 24, 1, 1)},
+    {"scale 1", QMargins(1, 20, 1, 5), 1.0, QMargins(1, 20, 1, 5)},
     {"scale 2: halves, odd sides rounded up", QMargins(8, 31, 8, 8), 2.0, QMargins(4, 16, 4, 4)},
     {"scale 1.5", QMargins(4, 23, 4, 4), 1.5, QMargins(3, 16, 3, 3)},
     {"scale 2.5: whole pixels stay whole", QMargins(5, 50, 5, 5), 2.5, QMargins(2, 20, 2, 2)},
