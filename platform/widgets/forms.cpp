@@ -108,17 +108,21 @@ void TForm::FitClient() {
 // changes the window's place only when the window would not fit on its
 // screen.
 void TForm::PlaceFrame() {
-  Place(FrameInDeviceIndependentPixels(ExpectedFrame(this), devicePixelRatioF()));
+  QScreen* on = LayoutScreen();
+  Place(on, FrameInDeviceIndependentPixels(ExpectedFrame(on), on ? on->devicePixelRatio() : 1.0));
   OnceFrameKnown(this, [this] {
-    Place(FrameInDeviceIndependentPixels(NativeFrameMargins(this), devicePixelRatioF()));
+    Place(LayoutScreen(),
+          FrameInDeviceIndependentPixels(NativeFrameMargins(this), devicePixelRatioF()));
   });
 }
 
-void TForm::Place(const QMargins& frame) {
-  const QMargins drawn_with = LayoutFrame();
-  const QSize layout_client = outer_.size().shrunkBy(drawn_with);
+QScreen* TForm::LayoutScreen() const {
   QScreen* on = QGuiApplication::screenAt(outer_.topLeft());
-  if (!on) on = screen();
+  return on ? on : screen();
+}
+
+void TForm::Place(QScreen* on, const QMargins& frame) {
+  const QSize layout_client = outer_.size().shrunkBy(LayoutFrame());
   QRect available = on ? on->availableGeometry() : QRect();
   // At a fractional scale Qt rounds the screen's extent in its own pixels
   // to whole ones, up as often as down: a pixel less at the far edges keeps

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class QScreen;
+
 #include "platform/runtime/exceptions.h"
 #include "platform/widgets/client_scroller.h"
 
@@ -63,9 +65,12 @@ class TForm : public QWidget {
   // frame where the layout puts it.
   void FitClient();
   void PlaceFrame();
+  // The screen at the layout's place, else the window's.
+  [[nodiscard]] QScreen* LayoutScreen() const;
   // Moves and resizes the window, where it is not there yet, to its place
-  // on its screen with `frame` (in device-independent pixels) around it.
-  void Place(const QMargins& frame);
+  // on the screen `on` (none: as the layout says) with `frame` (in
+  // device-independent pixels) around it.
+  void Place(QScreen* on, const QMargins& frame);
 
   ClientScroller scroller_;
   QWidget* client_;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class QScreen;
 class QWidget;
 
 // The frame the window manager has put around the top-level `window`, in
@@ -22,12 +23,12 @@ class QWidget;
 // system, in its file, with where it was measured.
 [[nodiscard]] QMargins LayoutFrame();
 
-// The frame the window system will put around the top-level `window`, in
-// the screen's pixels, worked out before the window exists: on Windows the
-// frame of an overlapped window at the DPI of the screen it opens on; under
-// X11 none (zero margins), since a window manager tells its frame only once
-// it has framed the window.
-[[nodiscard]] QMargins ExpectedFrame(QWidget* window);
+// The frame the window system will put around a top-level window on
+// `screen` (none: the primary screen), in the screen's pixels, worked out
+// before the window exists: on Windows the frame of an overlapped window at
+// that screen's DPI; under X11 none (zero margins), since a window manager
+// tells its frame only once it has framed the window.
+[[nodiscard]] QMargins ExpectedFrame(QScreen* screen);
 
 // The frame as the window system reports it, in the screen's pixels: under
 // X11 the window's _NET_FRAME_EXTENTS, which Qt rounds to whole scaled

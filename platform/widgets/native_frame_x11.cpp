@@ -53,7 +53,7 @@ class FrameExtentsWatcher : public QObject, public QAbstractNativeEventFilter {
 // X11, at every scale and under every window manager.
 QMargins LayoutFrame() { return QMargins(1, 20, 1, 5); }
 
-QMargins ExpectedFrame(QWidget* /*window*/) { return QMargins(); }
+QMargins ExpectedFrame(QScreen* /*screen*/) { return QMargins(); }
 
 // Qt rounds each side of its frame margins to whole scaled pixels, so they
 // cannot give the frame back exactly; the X server can.
