@@ -184,7 +184,7 @@ def on_screen(reading, frame):
     """Whether the window's frame lies on the screen (Xvfb's, or the
     virtual desktop), up to the borders that Windows 10 keeps invisible
     (Qt puts the visible frame at the window's place)."""
-    screen_w, screen_h = VIRTUAL_DESKTOP  # Xvfb's screen is as large
+    screen_w, screen_h = VIRTUAL_DESKTOP  # as large as Xvfb's (desktop.start_x)
     x, y, w, h = reading["outer"]
     left, top, right, bottom = reading["frame"]
     slack = max(left, right, bottom)
@@ -222,12 +222,12 @@ def scale_scene(frame, dpi):
     return scene
 
 
-def bad_density_scene(dpi, frame=WINE_FRAME):
-    """The window under a LogPixels outside 96-480 (or under metrics that
-    leave no frame): it opens on the screen, not larger than the screen,
-    and closes with status 0. Where it is larger than the screen (a
-    density of 960), scroll bars show the rest: the client area then is
-    smaller than the layout's."""
+def bad_density_scene(dpi):
+    """The window under a LogPixels outside 96-480: it opens on the screen,
+    not larger than the screen, and closes with status 0. Where it would be
+    larger than the screen (a density of 960), scroll bars show the rest:
+    the client area then is smaller than the layout's."""
+    frame = WINE_FRAME
 
     def scene(desktop, args, log, prefixes):
         prefix = prefixes.setdefault(frame.name, ScalePrefix(args, frame))
@@ -238,7 +238,7 @@ def bad_density_scene(dpi, frame=WINE_FRAME):
         desktop.shot(f"windows-scale-{frame.name}-logpixels-{dpi}")
         close(desktop, args, prefix, process)
 
-    scene.__name__ = f"logpixels_{dpi}" if frame is WINE_FRAME else f"scale_{frame.name}_{dpi}"
+    scene.__name__ = f"logpixels_{dpi}"
     return scene
 
 
