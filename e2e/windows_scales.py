@@ -134,12 +134,18 @@ def colours(shot, x, y, width, height):
     return {line.split()[2] for line in text.splitlines()[1:]}
 
 
-def margins_plain(desktop, shot_name, origin, reading, scale):
-    """Whether the client area's right and bottom margins, beyond the
-    controls' far corner, hold one colour alone on a screenshot taken now
-    (saved as `shot_name`): where a scroll bar or a cut control would
-    show. Returns the screenshot's path when they do."""
+def margins_plain(desktop, args, prefix, shot_name, origin, scale):
+    """The probe's reading of the window when the client area's right and
+    bottom margins, beyond the controls' far corner, hold one colour alone
+    on a screenshot taken now (saved as `shot_name`), where a scroll bar or
+    a cut control would show; None when they do not, or when the window
+    moved or changed its size while the screenshot was taken."""
+    reading = probe(desktop, args, prefix)
+    if reading is None:
+        return None
     desktop.shot(shot_name)
+    if probe(desktop, args, prefix) != reading:
+        return None
     shot = os.path.join(desktop.shots, shot_name + ".png")
     x0, y0, width, height = reading["client"]
     x0 += origin[0]
@@ -152,7 +158,7 @@ def margins_plain(desktop, shot_name, origin, reading, scale):
     found = set()
     for strip in strips:
         found |= colours(shot, *strip)
-    return shot if len(found) == 1 else None
+    return reading if len(found) == 1 else None
 
 
 def start(desktop, args, prefix, log):
@@ -197,9 +203,20 @@ def scale_scene(frame, dpi):
     def scene(desktop, args, log, prefixes):
         prefix = prefixes.setdefault(frame.name, ScalePrefix(args, frame))
         prefix.prepare(desktop, dpi)
-        process, reading = start(desktop, args, prefix, log)
-        expect("the window's DPI", reading["dpi"], dpi)
+        process, _ = start(desktop, args, prefix, log)
         scale = dpi / 96
+        origin = screen_origin(desktop, frame)
+        name = f"windows-scale-{frame.name}-{dpi}"
+        # Painted and in its place once the margins show the plain
+        # background alone, on a screenshot between two equal readings.
+        try:
+            reading = poll("the margins beyond the controls plain",
+                           lambda: margins_plain(desktop, args, prefix, name, origin, scale),
+                           timeout=TIMEOUT / 2)
+        except Failure:
+            raise Failure(f"a scroll bar or a cut control in the margins: see {name}.png, "
+                          f"the window now {probe(desktop, args, prefix)}") from None
+        expect("the window's DPI", reading["dpi"], dpi)
         width, height = reading["client"][2:]
         in_layout = (width / scale, height / scale)
         if any(abs(got - want) > 1 for got, want in zip(in_layout, LAYOUT_CLIENT)):
@@ -208,14 +225,6 @@ def scale_scene(frame, dpi):
                           f"not {LAYOUT_CLIENT[0]} x {LAYOUT_CLIENT[1]} within a pixel")
         if not on_screen(reading, frame):
             raise Failure(f"the window's frame {reading['outer']} is off the screen")
-        origin = screen_origin(desktop, frame)
-        name = f"windows-scale-{frame.name}-{dpi}"
-        # Painted once the margins show the plain background alone.
-        try:
-            poll("the margins beyond the controls plain",
-                 lambda: margins_plain(desktop, name, origin, reading, scale), timeout=TIMEOUT / 2)
-        except Failure:
-            raise Failure(f"a scroll bar or a cut control in the margins: see {name}.png") from None
         close(desktop, args, prefix, process)
 
     scene.__name__ = f"scale_{frame.name}_{dpi}"
@@ -232,9 +241,17 @@ def bad_density_scene(dpi):
     def scene(desktop, args, log, prefixes):
         prefix = prefixes.setdefault(frame.name, ScalePrefix(args, frame))
         prefix.prepare(desktop, dpi)
-        process, reading = start(desktop, args, prefix, log)
-        if not on_screen(reading, frame):
-            raise Failure(f"the window's frame {reading['outer']} is off the screen")
+        process, _ = start(desktop, args, prefix, log)
+
+        def placed():
+            reading = probe(desktop, args, prefix)
+            return reading if reading and on_screen(reading, frame) else None
+        try:
+            reading = poll("the window's frame on the screen", placed)
+        except Failure:
+            raise Failure(f"the window's frame is off the screen: {probe(desktop, args, prefix)}") \
+                from None
+        log(f"  placed: client {reading['client']}, outer {reading['outer']}")
         desktop.shot(f"windows-scale-{frame.name}-logpixels-{dpi}")
         close(desktop, args, prefix, process)
 
