@@ -9,10 +9,10 @@ X11, native_frame_x11.cpp), whatever frame is drawn around it; the outer
 frame at the layout's place scaled, or, where that would leave the screen,
 on the screen; on a screenshot, the margins right of and below the controls
 the window's plain background alone (no scroll bar, no control cut). The
-screenshot of each is kept beside the same window written plainly in Qt
-(bench/plain_window) at the same scale: scales-WM-SCALE.png.
+screenshot of each is kept, with --plain beside the same window written
+plainly in Qt (bench/plain_window) at the same scale: scales-WM-SCALE.png.
 
-Usage: dbus-run-session -- /usr/bin/python3 scales_test.py --program PATH --plain PATH --shots DIR
+Usage: dbus-run-session -- /usr/bin/python3 scales_test.py --program PATH [--plain PATH] --shots DIR
 """
 
 import contextlib
@@ -124,6 +124,9 @@ def scaled_scene(path, plain, window_manager, scale):
         program_part = os.path.join(desktop.shots, name + "-a.png")
         crop(shot, outer_geometry(window.env, window.id), program_part)
         window.close()
+        if plain is None:
+            os.replace(program_part, os.path.join(desktop.shots, name + ".png"))
+            return
 
         peer = Window(desktop, plain, scale)
         plain_shot = os.path.join(desktop.shots, name + "-plain.png")
@@ -142,11 +145,12 @@ def scaled_scene(path, plain, window_manager, scale):
 def main():
     parser = argument_parser()
     parser.add_argument("--program", required=True)
-    parser.add_argument("--plain", required=True)
+    parser.add_argument("--plain", help="bench/plain_window, for the screenshots beside")
     parser.add_argument("--shots", required=True)
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
-    path, plain = os.path.abspath(args.program), os.path.abspath(args.plain)
+    path = os.path.abspath(args.program)
+    plain = os.path.abspath(args.plain) if args.plain else None
 
     @contextlib.contextmanager
     def setup(processes, log):
