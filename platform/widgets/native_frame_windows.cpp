@@ -19,7 +19,8 @@ QMargins LayoutFrame() { return QMargins(0, 23, 0, 0); }
 // DPI of the screen where the window opens.
 QMargins ExpectedFrame(QScreen* screen) {
   if (!screen) screen = QGuiApplication::primaryScreen();
-  const UINT dpi = static_cast<UINT>(std::lround(96.0 * (screen ? screen->devicePixelRatio() : 1.0)));
+  const UINT dpi =
+      static_cast<UINT>(std::lround(96.0 * (screen ? screen->devicePixelRatio() : 1.0)));
   RECT rect = {0, 0, 0, 0};
   if (!AdjustWindowRectExForDpi(&rect, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi)) return QMargins();
   return QMargins(-rect.left, -rect.top, rect.right, rect.bottom);

@@ -62,8 +62,8 @@ void DpiChangeTest::scaledSizeKeepsTheClientArea() {
   GetClientRect(hwnd, &client);
 
   RECT frame{};
-  QVERIFY(AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)), FALSE,
-                                   static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)),
+  QVERIFY(AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)),
+                                   FALSE, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)),
                                    static_cast<UINT>(dpi)));
   const double change = double(dpi) / now;
   const int want_width = int(std::lround(client.right * change)) + frame.right - frame.left;
@@ -77,8 +77,13 @@ void DpiChangeTest::scaledSizeKeepsTheClientArea() {
   QVERIFY2(answered, "the window left WM_GETDPISCALEDSIZE to the system's linear scaling");
   QVERIFY2(std::abs(size.cx - want_width) <= 1 && std::abs(size.cy - want_height) <= 1,
            qPrintable(QString("answered %1 x %2 for a client of %3 x %4 at %5 DPI, want %6 x %7")
-                          .arg(size.cx).arg(size.cy).arg(client.right).arg(client.bottom).arg(now)
-                          .arg(want_width).arg(want_height)));
+                          .arg(size.cx)
+                          .arg(size.cy)
+                          .arg(client.right)
+                          .arg(client.bottom)
+                          .arg(now)
+                          .arg(want_width)
+                          .arg(want_height)));
 }
 
 QTEST_MAIN(DpiChangeTest)

@@ -197,20 +197,32 @@ void FormsTest::placedOnTheScreen_data() {
 void FormsTest::placedOnTheScreen() {
   QFETCH(QRect, layout);
   QFETCH(bool, bars);
-  const QString text = QString::fromLatin1(R"({
-    "name": "Small", "class": "TSmallForm", "Left": %1, "Top": %2, "Width": %3, "Height": %4,
-    "controls": [{"name": "Far", "class": "TEdit", "Left": %5, "Top": %6, "Width": 60, "Height": 21}]
-  })").arg(layout.left()).arg(layout.top()).arg(layout.width()).arg(layout.height())
-                           .arg(layout.width() - 80).arg(layout.height() - 60);
+  const QString text =
+      QString::fromLatin1(R"({
+        "name": "Small", "class": "TSmallForm", "Left": %1, "Top": %2, "Width": %3, "Height": %4,
+        "controls": [{"name": "Far", "class": "TEdit", "Left": %5, "Top": %6, "Width": 60,
+                      "Height": 21}]
+      })")
+          .arg(layout.left())
+          .arg(layout.top())
+          .arg(layout.width())
+          .arg(layout.height())
+          .arg(layout.width() - 80)
+          .arg(layout.height() - 60);
   TSmallForm form(Write(text));
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   QTRY_VERIFY(form.frameGeometry() != form.geometry());
   const QRect screen = form.screen()->availableGeometry();
-  QTRY_VERIFY2(screen.contains(form.frameGeometry()),
-               qPrintable(QString("the frame at %1, %2, %3 x %4")
-                              .arg(form.frameGeometry().x()).arg(form.frameGeometry().y())
-                              .arg(form.frameGeometry().width()).arg(form.frameGeometry().height())));
+  const auto frame = [&form] {
+    const QRect r = form.frameGeometry();
+    return QString("the frame at %1, %2, %3 x %4")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+  };
+  QTRY_VERIFY2(screen.contains(form.frameGeometry()), qPrintable(frame()));
   const QSize client = layout.size().shrunkBy(LayoutFrame());
   if (bars) {
     QCOMPARE(form.frameGeometry(), screen);
@@ -219,8 +231,9 @@ void FormsTest::placedOnTheScreen() {
   } else {
     QCOMPARE(form.size(), client);
     // Moved no further than it needs.
-    QVERIFY(form.frameGeometry().right() == screen.right() || form.frameGeometry().left() == screen.left());
-    QVERIFY(form.frameGeometry().bottom() == screen.bottom() || form.frameGeometry().top() == screen.top());
+    const QRect r = form.frameGeometry();
+    QVERIFY2(r.right() == screen.right() || r.left() == screen.left(), qPrintable(frame()));
+    QVERIFY2(r.bottom() == screen.bottom() || r.top() == screen.top(), qPrintable(frame()));
     QVERIFY(form.findChildren<QScrollBar*>().isEmpty());
   }
 }
