@@ -26,6 +26,7 @@ each other plugin, the median of the paired differences in milliseconds.
 
 Usage: bench/startup_windows.py BUILD_DIR [--rounds N] [--plugin LABEL=DLL]...
                                           [--renderer gl|gdi]... [--prefix DIR]
+                                          [--also LABEL=CPFCNPJ_EXE]...
 """
 
 import argparse
@@ -56,10 +57,11 @@ RENDERERS = {"gl": {"WINE_D3D_CONFIG": "renderer=gl", "LIBGL_ALWAYS_SOFTWARE": "
              "gdi": {"WINE_D3D_CONFIG": "renderer=gdi"}}
 
 
-def bundles(build, plugins, tmp):
+def bundles(build, plugins, tmp, also=()):
     """{plugin label: {program label: exe path}}: a copy of the program's
     bundle per plugin, the plain peer (stripped, as the program is) beside
-    the program."""
+    the program, and each (label, exe) of `also` in a copy of its own in
+    the program's place."""
     found = [p for p in glob.glob(os.path.join(build, "app", "windows", "cpfcnpj-*"))
              if os.path.isdir(p)]
     if len(found) != 1:
@@ -76,6 +78,11 @@ def bundles(build, plugins, tmp):
         subprocess.run([STRIP, "-o", os.path.join(folder, "plain_window.exe"), peer], check=True)
         result[label] = {OURS: os.path.join(folder, "cpfcnpj.exe"),
                          PEER: os.path.join(folder, "plain_window.exe")}
+        for other, exe in also:
+            other_folder = f"{folder}-{other}"
+            shutil.copytree(folder, other_folder)
+            shutil.copyfile(exe, os.path.join(other_folder, "cpfcnpj.exe"))
+            result[label][other] = os.path.join(other_folder, "cpfcnpj.exe")
     return result
 
 
@@ -120,7 +127,15 @@ def main():
                         help="another qwindows.dll to measure both programs with")
     parser.add_argument("--renderer", action="append", choices=sorted(RENDERERS))
     parser.add_argument("--prefix", help="the Wine prefix (default: a new one of its own)")
+    parser.add_argument("--also", action="append", default=[], metavar="LABEL=EXE",
+                        help="another build of cpfcnpj.exe (say an older commit's) in the same run")
     args = parser.parse_args()
+    also = []
+    for other in args.also:
+        label, _, path = other.partition("=")
+        if not path or not os.path.exists(path) or label in (OURS, PEER):
+            parser.error(f"--also {other}: LABEL=EXE of an existing file expected")
+        also.append((label, path))
     plugins = []
     for plugin in args.plugin:
         label, _, path = plugin.partition("=")
@@ -133,7 +148,7 @@ def main():
             sys.exit(f"{tool} is missing")
 
     with tempfile.TemporaryDirectory() as tmp:
-        programs = bundles(args.build, plugins, tmp)
+        programs = bundles(args.build, plugins, tmp, also)
         xvfb, wm, dpy, env = start_display(tmp)
         env = {k: v for k, v in env.items() if not k.startswith(("QT_", "WINE"))}
         env.update(WINEPREFIX=args.prefix or os.path.join(tmp, "prefix"), WINEDEBUG="-all",
@@ -141,7 +156,7 @@ def main():
         subprocess.run([WINE_PREFIX_TOOL, env["WINEPREFIX"]], env=env, check=True)
         keeper = subprocess.Popen(["wine", "cmd"], env=env, stdin=subprocess.PIPE,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        runs = [(r, p, o) for r in renderers for p in programs for o in (OURS, PEER)]
+        runs = [(r, p, o) for r in renderers for p in programs for o in programs[p]]
         times = {run: [] for run in runs}
         try:
             for r, p, o in runs:  # one warm-up start each
@@ -167,11 +182,18 @@ def main():
     print("paired ratios: median [quartiles] (95 % interval of the median)")
     for r in renderers:
         for p in programs:
-            ratios = [a / b for a, b in zip(times[(r, p, OURS)], times[(r, p, PEER)])]
-            q1, q2, q3 = quartiles(ratios)
-            low, high = median_interval(ratios)
-            print(f"{r:4} {p:12} {OURS} / {PEER}: {q2:5.3f} [{q1:5.3f}, {q3:5.3f}] "
-                  f"({low:5.3f}, {high:5.3f})")
+            for o in (name for name in programs[p] if name != PEER):
+                ratios = [a / b for a, b in zip(times[(r, p, o)], times[(r, p, PEER)])]
+                q1, q2, q3 = quartiles(ratios)
+                low, high = median_interval(ratios)
+                print(f"{r:4} {p:12} {o} / {PEER}: {q2:5.3f} [{q1:5.3f}, {q3:5.3f}] "
+                      f"({low:5.3f}, {high:5.3f})")
+            for o, _ in also:
+                ratios = [a / b for a, b in zip(times[(r, p, OURS)], times[(r, p, o)])]
+                q1, q2, q3 = quartiles(ratios)
+                low, high = median_interval(ratios)
+                print(f"{r:4} {p:12} {OURS} / {o}: {q2:5.3f} [{q1:5.3f}, {q3:5.3f}] "
+                      f"({low:5.3f}, {high:5.3f})")
     if plugins:
         print()
         print(f"paired differences, plugin minus {BUILT!r}: median ms (95 % interval of the median)")

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Runs a test program on a desktop of its own: Xvfb with openbox, DISPLAY
-set to it and Qt's platform xcb; ends with the program's status, and ends
-the desktop after it (harness.py).
+set to it and Qt's platform xcb (or the one --platform names: windows for a
+Windows program under Wine); ends with the program's status, and ends the
+desktop after it (harness.py).
 
-Usage: /usr/bin/python3 on_desktop.py PROGRAM [ARGS...]
+Usage: /usr/bin/python3 on_desktop.py [--platform NAME] PROGRAM [ARGS...]
 """
 
 import os
@@ -19,8 +20,12 @@ def main():
     try:
         env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "XAUTHORITY")}
         start_x(processes, env)
+        command = sys.argv[1:]
         env["QT_QPA_PLATFORM"] = "xcb"
-        return subprocess.run(sys.argv[1:], env=env).returncode
+        if command[:1] == ["--platform"]:
+            env["QT_QPA_PLATFORM"] = command[1]
+            command = command[2:]
+        return subprocess.run(command, env=env).returncode
     finally:
         processes.stop()
 

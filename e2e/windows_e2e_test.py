@@ -35,6 +35,7 @@ from polling import TIMEOUT, Failure, expect, poll  # noqa: E402
 from processes import run  # noqa: E402
 from program import CAPTION, GENERAL, close_window  # noqa: E402
 from scenes import argument_parser, run_scenes  # noqa: E402
+from windows_scales import scale_scenes  # noqa: E402
 
 START_TIMEOUT = 120.0  # seconds for Wine to start the program on a busy machine
 TITLE = "cpfcnpj"  # the application title of cpfcnpj.exe, the boxes' caption
@@ -517,6 +518,7 @@ def program_arguments():
     parser.add_argument("--program", required=True)
     parser.add_argument("--layout", required=True)
     parser.add_argument("--shots", required=True)
+    parser.add_argument("--probe", help="window_probe.exe, for the scale scenes")
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
     return args
@@ -536,6 +538,11 @@ def main():
         finally:
             shutil.rmtree(locales, ignore_errors=True)
 
+    # Each scale and frame in a Wine prefix of its own (windows_scales.py).
+    prefixes = {}
+    scales = [(name, lambda desktop, log, scene=scene: scene(desktop, args, log, prefixes))
+              for name, scene in scale_scenes()] if args.probe else []
+
     return run_scenes("windows_e2e", [
         ("windows_e2e", lambda desktop, log: scenes(desktop, args, log)),
         ("caption_by_upper_case_path", lambda desktop, log: caption_by_upper_case_path(desktop, args, log)),
@@ -548,7 +555,7 @@ def main():
               ("high_contrast_black", contrast.HIGH_CONTRAST_BLACK),
               ("high_contrast_white", contrast.HIGH_CONTRAST_WHITE),
               ("dark", contrast.DARK))],
-    ], setup, needs_session_bus=False, only=args.scenes)
+    ] + scales, setup, needs_session_bus=False, only=args.scenes)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@
 
 #include "app/entry_modes.h"
 #include "platform/runtime/exceptions.h"
+#include "platform/widgets/native_frame.h"
 
 class WindowLayoutTest : public WindowFixture {
   Q_OBJECT
@@ -26,7 +27,11 @@ class WindowLayoutTest : public WindowFixture {
 };
 
 void WindowLayoutTest::startState() {
-  QCOMPARE(Form1->frameGeometry(), QRect(192, 114, 375, 123));  // no window manager here
+  // The layout's outer size less the frame it was made with, whatever frame
+  // is drawn around it (here Qt's offscreen platform's), which stands at the
+  // layout's place.
+  QCOMPARE(Form1->size(), QSize(375, 123).shrunkBy(LayoutFrame()));
+  QTRY_COMPARE(Form1->frameGeometry().topLeft(), QPoint(192, 114));
   QCOMPARE(Form1->RadioGroup1->ItemIndex(), -1);
   QCOMPARE(Form1->RadioGroup1->title(), QString("RadioGroup1"));
   QCOMPARE(Form1->RadioGroup1->Items().size(), 2);

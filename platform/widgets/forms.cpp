@@ -2,16 +2,20 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QJsonObject>
+#include <QScreen>
 #include <QWheelEvent>
+
+#include <cmath>
 
 #include "platform/widgets/frame_watch.h"
 #include "platform/widgets/layout_controls.h"
 #include "platform/widgets/layout_read.h"
 #include "platform/widgets/native_frame.h"
+#include "platform/widgets/window_place.h"
 
 using layout::Fail;
-using layout::IntOf;
 using layout::StringOf;
 using layout::Where;
 
@@ -69,15 +73,9 @@ void TForm::ReadLayout(const QString& path) {
 
 void TForm::ReadFormProperty(const QString& key, const QJsonValue& value) {
   const QString where = Where(objectName(), key);
-  if (key == "Left")
-    outer_position_.setX(IntOf(where, value));
-  else if (key == "Top")
-    outer_position_.setY(IntOf(where, value));
-  else if (key == "Width")
-    outer_size_.setWidth(IntOf(where, value));
-  else if (key == "Height")
-    outer_size_.setHeight(IntOf(where, value));
-  else if (key == "Caption")
+  if (layout::ReadGeometry(where, key, value, outer_))
+    return;
+  if (key == "Caption")
     setWindowTitle(StringOf(where, value));
   else if (key == "Font")
     setFont(layout::FontOf(where, value, font()));
@@ -102,17 +100,36 @@ void TForm::FitClient() {
   scroller_.LayOut();
 }
 
-// The window's outer frame: the client is the frame until the window manager
-// says otherwise. The client area is the outer size less the frame as the
-// window manager draws it, in the layout's pixels; on a denser screen Qt then
-// scales the whole window, client area and controls alike, by the same
-// factor.
+// The client area is the layout's, whatever the frame: the frame is added
+// around it, never taken out of it. The frame is worked out before the
+// window exists where the window system can say it (Windows), so that the
+// first show asks for the geometry the window already has; where it is
+// known only once the window manager has framed the window (X11), it
+// changes the window's place only when the window would not fit on its
+// screen.
 void TForm::PlaceFrame() {
-  move(outer_position_);
-  resize(outer_size_);
+  QScreen* on = LayoutScreen();
+  Place(on, FrameInDeviceIndependentPixels(ExpectedFrame(on), on ? on->devicePixelRatio() : 1.0));
   OnceFrameKnown(this, [this] {
-    const QMargins frame = NativeFrameMargins(this);
-    resize(outer_size_ - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
-    move(outer_position_);
+    Place(LayoutScreen(),
+          FrameInDeviceIndependentPixels(NativeFrameMargins(this), devicePixelRatioF()));
   });
+}
+
+QScreen* TForm::LayoutScreen() const {
+  QScreen* on = QGuiApplication::screenAt(outer_.topLeft());
+  return on ? on : screen();
+}
+
+void TForm::Place(QScreen* on, const QMargins& frame) {
+  const QSize layout_client = outer_.size().shrunkBy(LayoutFrame());
+  QRect available = on ? on->availableGeometry() : QRect();
+  // At a fractional scale Qt rounds the screen's extent in its own pixels
+  // to whole ones, up as often as down: a pixel less at the far edges keeps
+  // the frame inside the screen's real edges.
+  if (on && on->devicePixelRatio() != std::floor(on->devicePixelRatio()))
+    available.adjust(0, 0, -1, -1);
+  const WindowPlace place = PlaceOnScreen(outer_.topLeft(), layout_client, frame, available);
+  if (place.client != size()) resize(place.client);
+  if (place.outer_position != pos()) move(place.outer_position);
 }

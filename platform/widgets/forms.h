@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QJsonValue>
-#include <QPoint>
-#include <QSize>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QWidget>
+
+class QScreen;
 
 #include "platform/runtime/exceptions.h"
 #include "platform/widgets/client_scroller.h"
@@ -18,7 +20,12 @@
 //                  "OnChange": "Edit1Change"}, ...]}
 //
 // Positions are of the window's outer frame and of the controls in the
-// client area; sizes are outer sizes. An event is bound to the public slot of
+// client area; sizes are outer sizes. The window's client area is its
+// layout size less the frame the layout was made with (LayoutFrame in
+// native_frame.h), in layout pixels, scaled with the controls on a denser
+// screen; the window system's own frame goes around it. A window that would
+// not fit on its screen is moved onto it, and made smaller where it is
+// larger than the screen. An event is bound to the public slot of
 // that name of the window class (form_handlers.h): (QObject*) for OnChange
 // and OnExit, (QObject*, char&) for OnKeyPress. The window class then finds
 // its controls by name with Control<T>(). The controls scroll when the client
@@ -58,9 +65,15 @@ class TForm : public QWidget {
   // frame where the layout puts it.
   void FitClient();
   void PlaceFrame();
+  // The screen at the layout's place, else the window's.
+  [[nodiscard]] QScreen* LayoutScreen() const;
+  // Moves and resizes the window, where it is not there yet, to its place
+  // on the screen `on` (none: as the layout says) with `frame` (in
+  // device-independent pixels) around it.
+  void Place(QScreen* on, const QMargins& frame);
 
   ClientScroller scroller_;
   QWidget* client_;
-  QPoint outer_position_;
-  QSize outer_size_;
+  // The window's outer frame as the layout gives it.
+  QRect outer_;
 };

@@ -56,15 +56,8 @@ std::vector<QJsonObject> InTabOrder(const QString& where, const QJsonValue& cont
 // before it is made, by TabOrderOf).
 bool ReadCommonProperty(const QString& where, QWidget* control, const QString& key,
                         const QJsonValue& value) {
-  QRect r = control->geometry();
-  if (key == "Left")
-    r.moveLeft(IntOf(where, value));
-  else if (key == "Top")
-    r.moveTop(IntOf(where, value));
-  else if (key == "Width")
-    r.setWidth(IntOf(where, value));
-  else if (key == "Height")
-    r.setHeight(IntOf(where, value));
+  if (QRect r = control->geometry(); layout::ReadGeometry(where, key, value, r))
+    control->setGeometry(r);
   else if (key == "TabOrder")
     return true;
   else if (key == "AccessibleName")
@@ -73,7 +66,6 @@ bool ReadCommonProperty(const QString& where, QWidget* control, const QString& k
     control->setAccessibleDescription(StringOf(where, value));
   else
     return false;
-  control->setGeometry(r);
   return true;
 }
 

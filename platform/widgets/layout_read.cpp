@@ -103,6 +103,20 @@ QStringList StringsOf(const QString& where, const QJsonValue& value) {
   return texts;
 }
 
+bool ReadGeometry(const QString& where, const QString& key, const QJsonValue& value, QRect& rect) {
+  if (key == "Left")
+    rect.moveLeft(IntOf(where, value));
+  else if (key == "Top")
+    rect.moveTop(IntOf(where, value));
+  else if (key == "Width")
+    rect.setWidth(IntOf(where, value));
+  else if (key == "Height")
+    rect.setHeight(IntOf(where, value));
+  else
+    return false;
+  return true;
+}
+
 QPalette::ColorRole ColorRoleOf(const QString& where, const QJsonValue& value) {
   static const std::map<QString, QPalette::ColorRole> kColors = {
       {"clBtnFace", QPalette::Button},

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QPalette>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,12 @@ namespace layout {
 [[nodiscard]] QJsonArray ArrayOf(const QString& where, const QJsonValue& value);
 [[nodiscard]] QJsonObject ObjectOf(const QString& where, const QJsonValue& value);
 [[nodiscard]] QStringList StringsOf(const QString& where, const QJsonValue& value);
+
+// A window's or a control's place and size: when `key` is "Left", "Top",
+// "Width" or "Height", moves that edge of `rect` (keeping its size) or sets
+// that extent, and returns true; returns false, with `rect` unchanged, for
+// any other key. Throws when the value is not a number.
+bool ReadGeometry(const QString& where, const QString& key, const QJsonValue& value, QRect& rect);
 
 // The palette role a colour name stands for ("clBtnFace", "clWindow",
 // "clWindowText"); throws for any other name.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class QScreen;
 class QWidget;
 
 // The frame the window manager has put around the top-level `window`, in
@@ -14,6 +15,20 @@ class QWidget;
 // scaled by the window's device pixel ratio. Zero margins before the window
 // manager has framed the window.
 [[nodiscard]] QMargins NativeFrameMargins(QWidget* window);
+
+// The frame the layout's outer sizes were made with, in layout pixels (a
+// 96-DPI screen's): a layout's outer size less this frame is the client
+// area the layout was made for, which is then scaled like the controls
+// whatever frame the window manager draws around it. One figure per window
+// system, in its file, with where it was measured.
+[[nodiscard]] QMargins LayoutFrame();
+
+// The frame the window system will put around a top-level window on
+// `screen` (none: the primary screen), in the screen's pixels, worked out
+// before the window exists: on Windows the frame of an overlapped window at
+// that screen's DPI; under X11 none (zero margins), since a window manager
+// tells its frame only once it has framed the window.
+[[nodiscard]] QMargins ExpectedFrame(QScreen* screen);
 
 // The frame as the window system reports it, in the screen's pixels: under
 // X11 the window's _NET_FRAME_EXTENTS, which Qt rounds to whole scaled

@@ -1,10 +1,9 @@
 #include "platform/widgets/native_frame.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTimer>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -12,25 +11,11 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/widgets/x11_connection.h"
+
 namespace {
 
 constexpr char kFrameExtents[] = "_NET_FRAME_EXTENTS";
-
-xcb_connection_t* X11Connection() {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
-
-// Made if the window manager has not made it yet, so that a watcher set up
-// before the first frame knows the atom it will write.
-xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection) {
-  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, sizeof kFrameExtents - 1, kFrameExtents), nullptr);
-  if (!atom) return XCB_ATOM_NONE;
-  const xcb_atom_t value = atom->atom;
-  std::free(atom);
-  return value;
-}
 
 // Qt's windows take property changes (PropertyChangeMask); the window
 // manager writes _NET_FRAME_EXTENTS on the client window, often after the
@@ -61,12 +46,21 @@ class FrameExtentsWatcher : public QObject, public QAbstractNativeEventFilter {
 
 }  // namespace
 
+// openbox's frame at scale 1, as its _NET_FRAME_EXTENTS give it (a border
+// of 1 pixel at the sides, a title bar of 20 above, a handle of 5 below): a
+// window whose outer size was the layout's (375 x 123) had a client area
+// of 373 x 98. That client area is the one the layout is shown in under
+// X11, at every scale and under every window manager.
+QMargins LayoutFrame() { return QMargins(1, 20, 1, 5); }
+
+QMargins ExpectedFrame(QScreen* /*screen*/) { return QMargins(); }
+
 // Qt rounds each side of its frame margins to whole scaled pixels, so they
 // cannot give the frame back exactly; the X server can.
 std::optional<QMargins> WindowSystemFrame(QWidget* window) {
   xcb_connection_t* connection = X11Connection();
   if (!connection) return std::nullopt;
-  const xcb_atom_t extents_atom = FrameExtentsAtom(connection);
+  const xcb_atom_t extents_atom = InternAtom(connection, kFrameExtents);
   if (extents_atom == XCB_ATOM_NONE) return std::nullopt;
   xcb_get_property_reply_t* reply = xcb_get_property_reply(
       connection,
@@ -87,6 +81,6 @@ std::optional<QMargins> WindowSystemFrame(QWidget* window) {
 void OnNativeFrameChange(QWidget* window, std::function<void()> changed) {
   xcb_connection_t* connection = X11Connection();
   if (!connection) return;
-  const xcb_atom_t atom = FrameExtentsAtom(connection);
+  const xcb_atom_t atom = InternAtom(connection, kFrameExtents);
   if (atom != XCB_ATOM_NONE) new FrameExtentsWatcher(window, atom, std::move(changed));
 }

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +16,7 @@
 #include "platform/runtime/exceptions.h"
 #include "platform/widgets/edit.h"
 #include "platform/widgets/forms.h"
+#include "platform/widgets/native_frame.h"
 #include "platform/widgets/radio_group.h"
 
 namespace {
@@ -84,6 +87,9 @@ class FormsTest : public QObject {
   void controlsAsTheLayoutSays_data();
   void controlsAsTheLayoutSays();
   void windowAsTheLayoutSays();
+  void frameAroundTheLayoutsClient();
+  void placedOnTheScreen_data();
+  void placedOnTheScreen();
   void handlerBoundByName_data();
   void handlerBoundByName();
   void badLayoutIsAReadError_data();
@@ -155,10 +161,81 @@ void FormsTest::windowAsTheLayoutSays() {
   TSmallForm form(Write(kLayout));
   QCOMPARE(form.objectName(), QString("Small"));
   QCOMPARE(form.windowTitle(), QString("A small form"));
-  QCOMPARE(form.size(),
-           QSize(320, 200));  // the client is the frame until the window manager says otherwise
+  // The layout's outer size less the frame it was made with, before any
+  // frame is known; the outer frame at the layout's place.
+  QCOMPARE(form.size(), QSize(320, 200).shrunkBy(LayoutFrame()));
   QCOMPARE(form.pos(), QPoint(40, 30));
   QVERIFY_THROWS_EXCEPTION(EReadError, (void)form.Control<TEdit>("Fifth"));
+}
+
+// Once shown, the frame Qt's offscreen platform draws (2 pixels a side)
+// goes around the client area the layout was made for, and the outer frame
+// stands at the layout's place.
+void FormsTest::frameAroundTheLayoutsClient() {
+  TSmallForm form(Write(kLayout));
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QTRY_VERIFY(form.frameGeometry() != form.geometry());
+  QTRY_COMPARE(form.frameGeometry().topLeft(), QPoint(40, 30));
+  QCOMPARE(form.size(), QSize(320, 200).shrunkBy(LayoutFrame()));
+  QVERIFY(form.findChildren<QScrollBar*>().isEmpty());
+}
+
+// A window that would not fit on its screen (Qt's offscreen one): moved onto
+// it once its frame is known, and where it is larger than the screen, made
+// as large as the screen, its scroll bars showing the rest. %1 to %4 are the
+// window's Left, Top, Width and Height; its one control ends at the
+// window's far corner.
+void FormsTest::placedOnTheScreen_data() {
+  QTest::addColumn<QRect>("layout");
+  QTest::addColumn<bool>("bars");
+  QTest::newRow("past the bottom right corner") << QRect(700, 700, 320, 200) << false;
+  QTest::newRow("left of and above it") << QRect(-100, -60, 320, 200) << false;
+  QTest::newRow("larger than the screen") << QRect(300, 200, 3000, 2000) << true;
+}
+
+void FormsTest::placedOnTheScreen() {
+  QFETCH(QRect, layout);
+  QFETCH(bool, bars);
+  const QString text =
+      QString::fromLatin1(R"({
+        "name": "Small", "class": "TSmallForm", "Left": %1, "Top": %2, "Width": %3, "Height": %4,
+        "controls": [{"name": "Far", "class": "TEdit", "Left": %5, "Top": %6, "Width": 60,
+                      "Height": 21}]
+      })")
+          .arg(layout.left())
+          .arg(layout.top())
+          .arg(layout.width())
+          .arg(layout.height())
+          .arg(layout.width() - 80)
+          .arg(layout.height() - 60);
+  TSmallForm form(Write(text));
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QTRY_VERIFY(form.frameGeometry() != form.geometry());
+  const QRect screen = form.screen()->availableGeometry();
+  const auto frame = [&form] {
+    const QRect r = form.frameGeometry();
+    return QString("the frame at %1, %2, %3 x %4")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+  };
+  QTRY_VERIFY2(screen.contains(form.frameGeometry()), qPrintable(frame()));
+  const QSize client = layout.size().shrunkBy(LayoutFrame());
+  if (bars) {
+    QCOMPARE(form.frameGeometry(), screen);
+    QTRY_COMPARE(form.findChildren<QScrollBar*>().size(), 2);
+    for (QScrollBar* bar : form.findChildren<QScrollBar*>()) QVERIFY(bar->isVisible());
+  } else {
+    QCOMPARE(form.size(), client);
+    // Moved no further than it needs.
+    const QRect r = form.frameGeometry();
+    QVERIFY2(r.right() == screen.right() || r.left() == screen.left(), qPrintable(frame()));
+    QVERIFY2(r.bottom() == screen.bottom() || r.top() == screen.top(), qPrintable(frame()));
+    QVERIFY(form.findChildren<QScrollBar*>().isEmpty());
+  }
 }
 
 // Focus on the first box, type "a" after its "x", then Tab to the other box:
