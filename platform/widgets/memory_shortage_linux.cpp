@@ -1,5 +1,7 @@
 #include "platform/widgets/memory_shortage.h"
 
+#include "platform/widgets/one_line.h"
+
 #include <QStringList>
 
 #include <sys/resource.h>
@@ -20,12 +22,9 @@ constexpr char kXcbOutOfMemory[] = "The X11 connection broke (error 3)";
 // event thread while it takes the connection down.
 constexpr char kNoKeymap[] = "failed to compile a keymap";
 
-QString FirstLine(const QString& text) {
-  QString line = text.section(u'\n', 0, 0).trimmed();
-  for (QChar& c : line) {
-    if (c.category() == QChar::Other_Control) c = u'?';
-  }
-  return line;
+// The first line of one of Qt's messages, trimmed, as one line of ours.
+QString FirstMessageLine(const QString& message) {
+  return OneLine(message.section(u'\n', 0, 0).trimmed());
 }
 
 }  // namespace
@@ -38,14 +37,14 @@ QString OutOfMemory(const MemorySituation& situation) {
 QString DescribeMemoryShortage(const QString& message, const MemorySituation& situation) {
   if (message.startsWith(QLatin1String(kThreadNotStarted))) {
     if (situation.limit_mib) return OutOfMemory(situation) + ": Qt cannot start a thread";
-    return "Qt cannot start a thread " + FirstLine(message.mid(int(std::strlen(kThreadNotStarted))));
+    return "Qt cannot start a thread " + FirstMessageLine(message.mid(int(std::strlen(kThreadNotStarted))));
   }
   if (situation.limit_mib && message == QLatin1String(kNoKeymap))
     return OutOfMemory(situation) + ": the keyboard's keymap cannot be compiled";
   if (message.startsWith(QLatin1String(kXcbOutOfMemory)))
     return OutOfMemory(situation) + ": the X connection was closed for want of memory";
   if (!situation.out_of_memory_text.isEmpty() && message.contains(situation.out_of_memory_text))
-    return OutOfMemory(situation) + ": " + FirstLine(message);
+    return OutOfMemory(situation) + ": " + FirstMessageLine(message);
   return {};
 }
 
