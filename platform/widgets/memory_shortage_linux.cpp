@@ -15,8 +15,11 @@ namespace {
 // in brackets.
 constexpr char kThreadNotStarted[] = "QThread::start: Thread creation error";
 // Qt's xcb plugin when libxcb closes the connection; error 3 is
-// XCB_CONN_CLOSED_MEM_INSUFFICIENT.
+// XCB_CONN_CLOSED_MEM_INSUFFICIENT, error 1 XCB_CONN_ERROR (a socket that
+// failed, or a small allocation of libxcb's own that did).
+constexpr char kXcbBroken[] = "The X11 connection broke (error ";
 constexpr char kXcbOutOfMemory[] = "The X11 connection broke (error 3)";
+constexpr char kXcbFailed[] = "The X11 connection broke (error 1)";
 // Qt's xcb plugin when libxkbcommon cannot compile the keyboard's keymap;
 // short of memory, Qt's set-up then fails and waits for ever for its X
 // event thread while it takes the connection down.
@@ -43,9 +46,15 @@ QString DescribeMemoryShortage(const QString& message, const MemorySituation& si
     return OutOfMemory(situation) + ": the keyboard's keymap cannot be compiled";
   if (message.startsWith(QLatin1String(kXcbOutOfMemory)))
     return OutOfMemory(situation) + ": the X connection was closed for want of memory";
+  if (situation.limit_mib && situation.display_answers && message.startsWith(QLatin1String(kXcbFailed)))
+    return OutOfMemory(situation) + ": the X connection failed while the X server still answers";
   if (!situation.out_of_memory_text.isEmpty() && message.contains(situation.out_of_memory_text))
     return OutOfMemory(situation) + ": " + FirstMessageLine(message);
   return {};
+}
+
+bool TellsOfBrokenXConnection(const QString& message) {
+  return message.startsWith(QLatin1String(kXcbBroken));
 }
 
 MemorySituation CurrentMemorySituation() {
