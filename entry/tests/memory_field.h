@@ -105,7 +105,10 @@ class MemoryField : public NumberEntry {
 
  private:
   void Replace(const std::string& inserted) {
-    text.replace(caret, selection, inserted);
+    // Erase and insert rather than replace(), on which GCC 12 warns for
+    // nothing (-Wrestrict) in a fortified build.
+    text.erase(caret, selection);
+    text.insert(caret, inserted);
     caret += inserted.size();
     selection = 0;
     Changed();
