@@ -22,8 +22,8 @@ struct MemorySituation {
 
 // The reason, after "<program>: ", when Qt's `message` tells of a shortage of
 // memory or of a thread that cannot start; an empty string for any other
-// message. A keymap that cannot be compiled counts as the shortage only
-// where an address-space limit is set; so does an X connection that broke
+// message. A keymap that cannot be compiled and a compose table that cannot
+// be made count as the shortage only where an address-space limit is set; so does an X connection that broke
 // for another reason than memory by libxcb's account (error 1: libxcb gives
 // that one too for an allocation of its own that failed) while the display
 // still answers. The reason begins "out of memory" (with the limit where one is

@@ -24,6 +24,10 @@ constexpr char kXcbFailed[] = "The X11 connection broke (error 1)";
 // short of memory, Qt's set-up then fails and waits for ever for its X
 // event thread while it takes the connection down.
 constexpr char kNoKeymap[] = "failed to compile a keymap";
+// Qt's xcb plugin (qt.xkb.compose) when libxkbcommon cannot make the
+// compose table, at the first key; short of memory, the next allocation
+// fails too.
+constexpr char kNoComposeTable[] = "failed to create compose table";
 
 // The first line of one of Qt's messages, trimmed, as one line of ours.
 QString FirstMessageLine(const QString& message) {
@@ -44,6 +48,8 @@ QString DescribeMemoryShortage(const QString& message, const MemorySituation& si
   }
   if (situation.limit_mib && message == QLatin1String(kNoKeymap))
     return OutOfMemory(situation) + ": the keyboard's keymap cannot be compiled";
+  if (situation.limit_mib && message == QLatin1String(kNoComposeTable))
+    return OutOfMemory(situation) + ": the keyboard's compose table cannot be made";
   if (message.startsWith(QLatin1String(kXcbOutOfMemory)))
     return OutOfMemory(situation) + ": the X connection was closed for want of memory";
   if (situation.limit_mib && situation.display_answers && message.startsWith(QLatin1String(kXcbFailed)))

@@ -50,6 +50,10 @@ void MemoryShortageTest::describe_data() {
   QTest::newRow("no keymap, limit") << "failed to compile a keymap" << qint64(92) << false
                                     << limited + ": the keyboard's keymap cannot be compiled";
   QTest::newRow("no keymap, no limit: the keymap's own fault") << "failed to compile a keymap" << qint64(0) << false << "";
+  QTest::newRow("no compose table, limit") << "failed to create compose table" << qint64(92) << false
+                                          << limited + ": the keyboard's compose table cannot be made";
+  QTest::newRow("no compose table, no limit: the locale's") << "failed to create compose table" << qint64(0)
+                                                            << false << "";
   QTest::newRow("another message") << "QStandardPaths: XDG_RUNTIME_DIR not set" << qint64(92) << false << "";
   QTest::newRow("the thread message later in the text")
       << "note: QThread::start: Thread creation error" << qint64(92) << false << "";
@@ -71,6 +75,10 @@ void MemoryShortageTest::brokenXConnection_data() {
   QTest::addColumn<bool>("broken");
   QTest::newRow("error 1") << "The X11 connection broke (error 1). Did the X11 server die?" << true;
   QTest::newRow("error 3") << "The X11 connection broke (error 3). Did the X11 server die?" << true;
+  QTest::newRow("no compose table, limit") << "failed to create compose table" << qint64(92) << false
+                                          << limited + ": the keyboard's compose table cannot be made";
+  QTest::newRow("no compose table, no limit: the locale's") << "failed to create compose table" << qint64(0)
+                                                            << false << "";
   QTest::newRow("another message") << "QXcbConnection: XCB error: 3 (BadWindow)" << false;
   QTest::newRow("later in the text") << "x: The X11 connection broke (error 1)" << false;
 }
