@@ -75,10 +75,6 @@ void MemoryShortageTest::brokenXConnection_data() {
   QTest::addColumn<bool>("broken");
   QTest::newRow("error 1") << "The X11 connection broke (error 1). Did the X11 server die?" << true;
   QTest::newRow("error 3") << "The X11 connection broke (error 3). Did the X11 server die?" << true;
-  QTest::newRow("no compose table, limit") << "failed to create compose table" << qint64(92) << false
-                                          << limited + ": the keyboard's compose table cannot be made";
-  QTest::newRow("no compose table, no limit: the locale's") << "failed to create compose table" << qint64(0)
-                                                            << false << "";
   QTest::newRow("another message") << "QXcbConnection: XCB error: 3 (BadWindow)" << false;
   QTest::newRow("later in the text") << "x: The X11 connection broke (error 1)" << false;
 }
