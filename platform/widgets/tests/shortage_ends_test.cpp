@@ -1,10 +1,12 @@
 // The ends of a shortage that no message of Qt's announces, each in a child
 // process of its own (GoogleTest's death tests): under an address-space
-// limit a start is timed and its end clears the timer; without a limit it
-// is not timed; a start that runs out of time, a std::bad_alloc nothing
+// limit a start is timed and its end clears the timer, and Qt is told to
+// keep off GLib's event loop; without a limit neither; a start that runs out of time, a std::bad_alloc nothing
 // catches and a crash end with one line and status 1; any other uncaught
 // exception keeps the C++ library's own report.
 #include <gtest/gtest.h>
+
+#include <QtGlobal>
 
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -58,6 +60,7 @@ void StartTimedUnderALimit() {
   WatchTheEnds("cpfcnpj");
   const long left = TimerLeft();
   if (left < 29 || left > 30) std::_Exit(1);
+  if (qgetenv("QT_NO_GLIB") != "1") std::_Exit(7);
   StartEnded();
   if (TimerLeft() != 0) std::_Exit(2);
   if (!AlarmIsDefault()) std::_Exit(3);
@@ -70,6 +73,7 @@ void StartNotTimedWithoutALimit() {
   if (limit.rlim_cur != RLIM_INFINITY) std::_Exit(4);
   WatchTheEnds("cpfcnpj");
   if (TimerLeft() != 0) std::_Exit(5);
+  if (qEnvironmentVariableIsSet("QT_NO_GLIB")) std::_Exit(8);
   if (!AlarmIsDefault()) std::_Exit(6);
   std::_Exit(0);
 }
