@@ -14,7 +14,8 @@
   and its one line, with no sanitizer report (a sanitized build reports
   leaks at exit).
 - No fonts at all (a fontconfig configuration with no font folder): the
-  window still maps, and stderr says in one line that there is no font.
+  window still maps, and stderr says in one line that there is no font,
+  also after a context menu has been open.
 
 Usage: dbus-run-session -- /usr/bin/python3 hostile_test.py --program PATH
            [--memory-limits FROM:TO:STEP] [--scene NAME]
@@ -224,8 +225,18 @@ def no_fonts(desktop, log):
             raise Failure(f"the program ended, status {process.returncode}: {stderr()}")
         poll("the line that says there is no font",
              lambda: re.fullmatch(r"cpfcnpj: no font[^\n]*\n", stderr()))
+        # A context menu, whose items Qt draws with a font of no size.
+        x = XSession(env["DISPLAY"], process.pid, int(window))
+        try:
+            left, top, _, _ = x.client_rect()
+            x.click(left + EDIT1_AT[0], top + EDIT1_AT[1], button=3)
+            poll("the context menu to open", lambda: x.ping() is not None and x.popups)
+            x.key("Escape")
+            poll("the context menu to close", lambda: x.ping() is not None and not x.popups)
+        finally:
+            x.d.close()
         close_window(env, process, window, stderr)
-        expect("stderr", len(stderr().splitlines()), 1)
+        expect("stderr past the line that there is no font", stderr().splitlines()[1:], [])
 
 
 def main():
