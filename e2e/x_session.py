@@ -9,9 +9,12 @@ import time
 from Xlib import X, XK, display as xdisplay, error as xerror
 from Xlib.protocol import event as xevent
 
-from polling import Failure
+from polling import TIMEOUT, Failure
 
-PING_LIMIT = 5.0         # seconds the window may take to answer a ping
+# Seconds the window may take to answer a ping: the limit of every wait
+# (polling.py), as a window that hangs never answers and a busy machine can
+# take seconds to.
+PING_LIMIT = TIMEOUT
 BOX_PATIENCE = 25        # steps a box or menu may stay open before Return/Escape
 BOX_PATIENCE_S = 1.0     # ... and seconds
 
