@@ -7,7 +7,8 @@
   and two pastes into the number field by Shift+Insert (1 MiB of letters,
   then 256 Ki emoji), after each answering the window manager's ping or
   ending with that one line and status 1, and ends with status 0 when it is
-  closed; within the time limit, never hanging. Below the limit at which the
+  closed; within the time limit, never hanging. Past CALM_LIMITS limits in a
+  row where the window took the pastes, the higher ones are not pasted into. Below the limit at which the
   dynamic loader can map the program's libraries, the loader's own one line
   and its status 127 are the end.
 - The X server killed under the running program: it ends with Qt's status 1
@@ -53,6 +54,10 @@ EDIT1_AT = (104, 74)
 PASTES = (("letters", b"abcdefghijklmnop" * (1 << 16)),
           ("emoji", "\U0001F600".encode() * (1 << 18)))
 SIGALRM = 14
+# Limits in a row at which the window kept working through the pastes,
+# after which the sweep's higher limits, with memory to spare, are not
+# pasted into.
+CALM_LIMITS = 4
 
 
 def main_window(env, pid):
@@ -99,6 +104,7 @@ def paste_all(desktop, env, process, window, payloads, mib):
     answers the window manager's ping, or the program ends; returns whether
     it is still running."""
     x = XSession(env["DISPLAY"], process.pid, int(window))
+    x.ended = lambda: process.poll() is not None
     try:
         left, top, _, _ = x.client_rect()
         for at in (FISICA_AT, EDIT1_AT):
@@ -154,14 +160,15 @@ def one_limit(desktop, program, mib, payloads):
         # Qt's start ended at the event loop: its timer is no longer the program's.
         poll(f"{mib} MiB: the start's time limit cleared",
              lambda: process.poll() is not None or not catches_alarm(process.pid))
-        try:
-            running = paste_all(desktop, env, process, window, payloads, mib)
-        except Failure as failure:
-            raise Failure(f"{failure}; stderr:\n{stderr()}") from None
-        if not running:
-            return "pasted, then " + ended_with_one_line(mib, process, stderr)
+        if payloads:
+            try:
+                running = paste_all(desktop, env, process, window, payloads, mib)
+            except Failure as failure:
+                raise Failure(f"{failure}; stderr:\n{stderr()}") from None
+            if not running:
+                return "pasted, then " + ended_with_one_line(mib, process, stderr)
         close_window(env, process, window, stderr)
-        return "window"
+        return "window, pasted" if payloads else "window"
     finally:
         Processes.end(process)
 
@@ -182,17 +189,21 @@ def memory_limits(limits):
         failures, ends = [], {}
         with tempfile.TemporaryDirectory() as folder:
             payloads = payload_files(folder)
+            calm = 0
             for mib in range(first, last + 1, step):
                 try:
-                    end = one_limit(desktop, desktop.program_path, mib, payloads)
+                    end = one_limit(desktop, desktop.program_path, mib,
+                                    payloads if calm < CALM_LIMITS else None)
                     ends.setdefault(end, []).append(mib)
+                    calm = calm + 1 if end == "window, pasted" else 0
                 except Failure as failure:
                     failures.append(str(failure))
+                    calm = 0
         log(f"ends: {ends}")
         if failures:
             raise Failure("\n".join(failures))
-        if "window" not in ends:
-            raise Failure(f"no limit from {first} to {last} MiB let the window show: {ends}")
+        if "window, pasted" not in ends:
+            raise Failure(f"no limit from {first} to {last} MiB let the window show and take the pastes: {ends}")
     return scene
 
 

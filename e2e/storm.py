@@ -483,6 +483,7 @@ def main():
                 program.wait_focus(program.edit2)
                 x = XSession(desktop.env["DISPLAY"], program.process.pid,
                              int(program.window_id(), 16))
+                x.ended = lambda: program.process.poll() is not None
                 storm = Storm(desktop, program, x, errors, seed, folder, log)
                 log(f"the window is up (process {program.process.pid}); the storm starts")
                 elapsed = storm.run(args.count)
