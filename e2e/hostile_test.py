@@ -157,9 +157,14 @@ def one_limit(desktop, program, mib, payloads):
                           f"stderr:\n{stderr()}") from None
         if process.poll() is not None:
             return ended_with_one_line(mib, process, stderr)
-        # Qt's start ended at the event loop: its timer is no longer the program's.
-        poll(f"{mib} MiB: the start's time limit cleared",
-             lambda: process.poll() is not None or not catches_alarm(process.pid))
+        # Qt's start ended at the event loop: its timer is no longer the
+        # program's, which would otherwise end it with its start's line.
+        def start_cleared():
+            if process.poll() is not None:
+                raise Failure(f"{mib} MiB: the program ended after its window showed, "
+                              f"status {process.returncode}, stderr:\n{stderr()}")
+            return not catches_alarm(process.pid)
+        poll(f"{mib} MiB: the start's time limit cleared", start_cleared)
         if payloads:
             try:
                 running = paste_all(desktop, env, process, window, payloads, mib)
