@@ -7,6 +7,8 @@ import os
 import re
 import subprocess
 
+from Xlib import X, display as xdisplay
+
 from accessible import extents
 from polling import Failure, poll
 from processes import Processes, run
@@ -32,7 +34,32 @@ def start_window_manager(processes, env, window_manager=OPENBOX):
         info = subprocess.run(["wmctrl", "-m"], env=env, capture_output=True, text=True)
         return info.returncode == 0 and f"Name: {name}\n" in info.stdout
     poll(f"the window manager {name}", named)
+    wait_until_managing(env, name)
     return process
+
+
+def wait_until_managing(env, name):
+    """Waits until the window manager on env's display takes a new window in
+    (gives it WM_STATE). A window manager names itself on the root before it
+    has started; openbox drops a window mapped in between, which then stays
+    unmapped for ever. A probe window is mapped again at each try, as its
+    first request may be one of those dropped, then destroyed."""
+    x = xdisplay.Display(env["DISPLAY"])
+    try:
+        probe = x.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        wm_state = x.intern_atom("WM_STATE")
+
+        def managed():
+            if probe.get_full_property(wm_state, X.AnyPropertyType) is not None:
+                return True
+            probe.map()
+            x.sync()
+            return False
+        poll(f"the window manager {name} to manage a window", managed)
+        probe.destroy()
+        x.sync()
+    finally:
+        x.close()
 
 
 def start_x(processes, env, window_manager=OPENBOX):

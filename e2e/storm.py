@@ -12,7 +12,7 @@ CLIPBOARD and PRIMARY by xclip, with Ctrl+V, Shift+Insert, the context menu
 and the middle button. The same seed sends the same input.
 
 It fails when the program ends before it is closed, writes a sanitizer report
-to its standard error, takes more than 5 s to answer _NET_WM_PING, keeps a
+to its standard error, does not answer _NET_WM_PING within the wait limit (polling.py), keeps a
 message box open however often Return is pressed, or does not end with
 status 0 when its window is closed at the end.
 
@@ -40,7 +40,7 @@ from scenes import argument_parser, run_scenes
 from x_session import PING_LIMIT, XSession
 
 PING_EVERY = 16          # keys between two pings
-SETTLE_LIMIT = 10.0      # seconds Return/Escape get to close every box and menu
+SETTLE_LIMIT = TIMEOUT   # seconds Return/Escape get to close every box and menu
 FOCUS_BACK = 1.0         # seconds the window manager gets to move the focus on its own
 OFFERS = 4               # times xclip is started for one paste before the storm fails
 
@@ -483,6 +483,7 @@ def main():
                 program.wait_focus(program.edit2)
                 x = XSession(desktop.env["DISPLAY"], program.process.pid,
                              int(program.window_id(), 16))
+                x.ended = lambda: program.process.poll() is not None
                 storm = Storm(desktop, program, x, errors, seed, folder, log)
                 log(f"the window is up (process {program.process.pid}); the storm starts")
                 elapsed = storm.run(args.count)

@@ -9,9 +9,12 @@ import time
 from Xlib import X, XK, display as xdisplay, error as xerror
 from Xlib.protocol import event as xevent
 
-from polling import Failure
+from polling import TIMEOUT, Failure
 
-PING_LIMIT = 5.0         # seconds the window may take to answer a ping
+# Seconds the window may take to answer a ping: the limit of every wait
+# (polling.py), as a window that hangs never answers and a busy machine can
+# take seconds to.
+PING_LIMIT = TIMEOUT
 BOX_PATIENCE = 25        # steps a box or menu may stay open before Return/Escape
 BOX_PATIENCE_S = 1.0     # ... and seconds
 
@@ -42,6 +45,7 @@ class XSession:
         self.synced = False
         self.pid = pid
         self.main = main
+        self.ended = None          # a function true once the program has ended, if set
         self.pongs = set()
         self.stamp = 0x5000_0000
         self.pids = {}             # window -> _NET_WM_PID, or None
@@ -100,7 +104,7 @@ class XSession:
 
     def ping(self):
         """Sends _NET_WM_PING to the main window; returns the seconds its
-        answer took, or None after PING_LIMIT."""
+        answer took, or None after PING_LIMIT or once self.ended() is true."""
         self.stamp += 1
         stamp = self.stamp
         window = self.d.create_resource_object("window", self.main)
@@ -112,7 +116,7 @@ class XSession:
         self.d.flush()
         while stamp not in self.pongs:
             left = started + PING_LIMIT - time.monotonic()
-            if left <= 0:
+            if left <= 0 or (self.ended and self.ended()):
                 return None
             if not self.d.pending_events():
                 select.select([self.d.fileno()], [], [], min(left, 0.05))

@@ -105,6 +105,8 @@ class MemoryField : public NumberEntry {
 
  private:
   void Replace(const std::string& inserted) {
+    // Erase and insert rather than replace(), on which GCC 12 warns for
+    // nothing (-Wrestrict) in a fortified build.
     text.erase(caret, selection);
     text.insert(caret, inserted);
     caret += inserted.size();

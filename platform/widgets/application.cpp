@@ -13,6 +13,7 @@
 #include "platform/widgets/display_guard.h"
 #include "platform/widgets/error_report.h"
 #include "platform/widgets/font_config.h"
+#include "platform/widgets/font_size_warnings.h"
 #include "platform/widgets/forms.h"
 #include "platform/widgets/icon_text.h"
 #include "platform/widgets/message_box.h"
@@ -43,6 +44,7 @@ void SayIfNoFont() {
   std::fprintf(stderr, "%s: no font is installed where the font configuration looks, so every text is drawn as boxes\n",
                qPrintable(QCoreApplication::applicationName()));
   std::fflush(stderr);
+  DropFontSizeWarnings();
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ bool DisplayAnswers() {
 // memory (memory_shortage.h): Qt goes on from there into a wait that never
 // ends or a misleading message.
 void EndOnShortage(const QString& text) {
-  const QString reason = DescribeMemoryShortage(text, CurrentMemorySituation());
+  MemorySituation memory = CurrentMemorySituation();
+  if (memory.limit_mib && TellsOfBrokenXConnection(text)) memory.display_answers = DisplayAnswers();
+  const QString reason = DescribeMemoryShortage(text, memory);
   if (reason.isEmpty()) return;
   DescribeNoDisplay(reason.toLocal8Bit().constData());
   std::_Exit(1);

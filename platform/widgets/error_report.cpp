@@ -1,6 +1,7 @@
 #include "platform/widgets/error_report.h"
 
 #include <exception>
+#include <new>
 
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/text.h"
@@ -16,6 +17,11 @@ void HandleException() {
   try {
     throw;
   } catch (const EAbort&) {
+  } catch (const std::bad_alloc&) {
+    // An allocation that failed inside Qt's widgets leaves them in a state
+    // no one can vouch for: the process ends, through the terminate handler
+    // (shortage_ends.h on Linux: one line and status 1).
+    std::terminate();
   } catch (const Exception& e) {
     ShowException(e.Message());
   } catch (const std::exception& e) {

@@ -11,8 +11,9 @@
 void ShowException(const std::string& message);
 
 // Reports the exception being handled; call it inside a catch block only.
-// EAbort is ignored without a report; any other exception is shown by
-// ShowException with its message ("Unknown error" for one without).
+// EAbort is ignored without a report; std::bad_alloc ends the process by
+// std::terminate; any other exception is shown by ShowException with its
+// message ("Unknown error" for one without).
 void HandleException();
 
 // Runs `handler` (anything callable with no arguments), handling whatever it

@@ -1,5 +1,7 @@
 #include "platform/widgets/memory_shortage.h"
 
+#include "platform/widgets/one_line.h"
+
 #include <QStringList>
 
 #include <sys/resource.h>
@@ -13,19 +15,23 @@ namespace {
 // in brackets.
 constexpr char kThreadNotStarted[] = "QThread::start: Thread creation error";
 // Qt's xcb plugin when libxcb closes the connection; error 3 is
-// XCB_CONN_CLOSED_MEM_INSUFFICIENT.
+// XCB_CONN_CLOSED_MEM_INSUFFICIENT, error 1 XCB_CONN_ERROR (a socket that
+// failed, or a small allocation of libxcb's own that did).
+constexpr char kXcbBroken[] = "The X11 connection broke (error ";
 constexpr char kXcbOutOfMemory[] = "The X11 connection broke (error 3)";
+constexpr char kXcbFailed[] = "The X11 connection broke (error 1)";
 // Qt's xcb plugin when libxkbcommon cannot compile the keyboard's keymap;
 // short of memory, Qt's set-up then fails and waits for ever for its X
 // event thread while it takes the connection down.
 constexpr char kNoKeymap[] = "failed to compile a keymap";
+// Qt's xcb plugin (qt.xkb.compose) when libxkbcommon cannot make the
+// compose table, at the first key; short of memory, the next allocation
+// fails too.
+constexpr char kNoComposeTable[] = "failed to create compose table";
 
-QString FirstLine(const QString& text) {
-  QString line = text.section(u'\n', 0, 0).trimmed();
-  for (QChar& c : line) {
-    if (c.category() == QChar::Other_Control) c = u'?';
-  }
-  return line;
+// The first line of one of Qt's messages, trimmed, as one line of ours.
+QString FirstMessageLine(const QString& message) {
+  return OneLine(message.section(u'\n', 0, 0).trimmed());
 }
 
 }  // namespace
@@ -38,15 +44,23 @@ QString OutOfMemory(const MemorySituation& situation) {
 QString DescribeMemoryShortage(const QString& message, const MemorySituation& situation) {
   if (message.startsWith(QLatin1String(kThreadNotStarted))) {
     if (situation.limit_mib) return OutOfMemory(situation) + ": Qt cannot start a thread";
-    return "Qt cannot start a thread " + FirstLine(message.mid(int(std::strlen(kThreadNotStarted))));
+    return "Qt cannot start a thread " + FirstMessageLine(message.mid(int(std::strlen(kThreadNotStarted))));
   }
   if (situation.limit_mib && message == QLatin1String(kNoKeymap))
     return OutOfMemory(situation) + ": the keyboard's keymap cannot be compiled";
+  if (situation.limit_mib && message == QLatin1String(kNoComposeTable))
+    return OutOfMemory(situation) + ": the keyboard's compose table cannot be made";
   if (message.startsWith(QLatin1String(kXcbOutOfMemory)))
     return OutOfMemory(situation) + ": the X connection was closed for want of memory";
+  if (situation.limit_mib && situation.display_answers && message.startsWith(QLatin1String(kXcbFailed)))
+    return OutOfMemory(situation) + ": the X connection failed while the X server still answers";
   if (!situation.out_of_memory_text.isEmpty() && message.contains(situation.out_of_memory_text))
-    return OutOfMemory(situation) + ": " + FirstLine(message);
+    return OutOfMemory(situation) + ": " + FirstMessageLine(message);
   return {};
+}
+
+bool TellsOfBrokenXConnection(const QString& message) {
+  return message.startsWith(QLatin1String(kXcbBroken));
 }
 
 MemorySituation CurrentMemorySituation() {

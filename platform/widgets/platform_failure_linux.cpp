@@ -1,5 +1,7 @@
 #include "platform/widgets/platform_failure_linux.h"
 
+#include "platform/widgets/one_line.h"
+
 #include <QRegularExpression>
 #include <QtGlobal>
 
@@ -24,13 +26,6 @@ constexpr PluginPackage kDebianPlugins[] = {
 constexpr char kDefaultWaylandDisplay[] = "wayland-0";
 
 const QString kCannotShow = QStringLiteral(", so the window cannot be shown");
-
-QString OneLine(QString text) {
-  for (QChar& c : text) {
-    if (c.category() == QChar::Other_Control) c = u'?';
-  }
-  return text;
-}
 
 QString PackageOf(const QString& plugin) {
   for (const PluginPackage& row : kDebianPlugins) {

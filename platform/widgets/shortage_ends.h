@@ -13,7 +13,10 @@
 //     C++ library would abort without a word;
 //   - under an address-space limit, a crash (SIGSEGV, SIGBUS: code that does
 //     not check a failed allocation).
-// The lines name the address-space limit where one is set.
+// The lines name the address-space limit where one is set. Under such a
+// limit Qt is also told to run its own event loop, not GLib's, whose
+// allocations end the process with a line of their own (QT_NO_GLIB set,
+// unless it is set already).
 //
 // WatchTheEnds() arms them for the rest of the process; call it once,
 // before the Qt application is made. StartEnded() disarms the start's limit

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QString>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <csignal>
@@ -45,9 +46,13 @@ std::size_t Fitted(int length, std::size_t size) {
 
 // Both only under an address-space limit, where the shortage comes from: a
 // start without one (under a debugger, say) may take as long as it takes.
+// There too Qt runs its own event loop rather than GLib's: GLib's own
+// allocations, on a failure, print a line of their own and abort (GSlice's
+// "failed to allocate", gthread's "Unexpected error from C library").
 void WatchTheStart(const QByteArray& program) {
   const MemorySituation memory = CurrentMemorySituation();
   if (!memory.limit_mib) return;
+  if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
   const QByteArray cause = (OutOfMemory(memory) + QStringLiteral(": ")).toLocal8Bit();
   stalled_length = Fitted(std::snprintf(stalled_line, sizeof stalled_line,
                                         "%s: %sQt's start has not ended after %u s, so the window cannot be shown\n",

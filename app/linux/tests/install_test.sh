@@ -4,10 +4,12 @@
 # (a PNG in each size it has a folder for, the Windows icon's images made
 # from the drawing MAINICON.xpm, and only those, whatever else the build
 # tree's icon folder holds), the manual page and the AppStream metainfo; no
-# RUNPATH in the program and no file that only a Debian package carries.
-# Usage: install_test.sh CMAKE BUILD MAINICON.xpm ICON.ico
+# RUNPATH in the program and no file that only a Debian package carries; in
+# a release build, the program hardened as the Debian package's is
+# (hardening_check.sh).
+# Usage: install_test.sh CMAKE BUILD MAINICON.xpm ICON.ico BUILD_TYPE
 set -u
-cmake="$1" build="$2" drawing="$3" icon="$4"
+cmake="$1" build="$2" drawing="$3" icon="$4" build_type="$5"
 prefix=$(mktemp -d)
 fail=0
 check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; fail=1; fi; }
@@ -29,6 +31,11 @@ entry="$prefix/share/applications/cpfcnpj.desktop"
 key() { sed -n "s/^$1=//p" "$entry" | head -n 1; }
 
 check "the program is in bin/" '[ -x "$prefix/bin/cpfcnpj" ]'
+case "$build_type" in
+  Release | RelWithDebInfo | MinSizeRel)
+    check "the program passes hardening-check" '"$(dirname "$0")/hardening_check.sh" "$prefix/bin/cpfcnpj"' ;;
+  *) echo "--   a $build_type build: no hardening asked for" ;;
+esac
 check "the desktop entry passes desktop-file-validate" 'desktop-file-validate "$entry"'
 check "Exec names the installed program" '[ -x "$prefix/bin/$(key Exec)" ]'
 check "Icon names the installed icons" \

@@ -71,17 +71,7 @@ check "its desktop entry starts the alphanumeric CNPJ as an action" \
   'grep -qx "Exec=cpfcnpj --cnpj-alfanumerico" "$tree/usr/share/applications/cpfcnpj.desktop"'
 check "the copyright file is Expat" 'grep -q "^License: Expat" "$tree/usr/share/doc/cpfcnpj/copyright"'
 check "the Debian changelog is in it" '[ -f "$tree/usr/share/doc/cpfcnpj/changelog.gz" ]'
-# Control-flow protection needs every object linked in to carry the x86 IBT
-# and SHSTK property; where the C library's start file lacks it (Debian 12),
-# no program can have it, so only there is it not asked for.
-start_file=$(c++ -print-file-name=Scrt1.o)
-cfi=()
-if ! readelf -n "$start_file" | grep -q 'x86 feature: IBT, SHSTK'; then
-  cfi=(--nocfprotection)
-  echo "$start_file has no IBT and SHSTK property: control-flow protection not asked for"
-fi
-echo "hardening-check ${cfi[*]}:"
-hardening-check "${cfi[@]}" "$tree/usr/bin/cpfcnpj"
+"$(dirname "$0")/hardening_check.sh" "$tree/usr/bin/cpfcnpj"
 status=$?
 check "hardening-check passes" '[ "$status" -eq 0 ]'
 check "the program has no RUNPATH or RPATH" \

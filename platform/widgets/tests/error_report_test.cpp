@@ -3,13 +3,20 @@
 // the handler ended normally. EAbort shows nothing. A "." is added where the
 // message's last character has a higher code than "."; a message ending in
 // ".", a blank, "!", ")" or any other lower code keeps its end.
+// std::bad_alloc ends the process through std::terminate, without a box (in
+// a copy of this program, whose terminate handler ends it with a status of
+// its own).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdlib>
+#include <exception>
 #include <functional>
+#include <new>
 #include <stdexcept>
 
 #include "platform/runtime/exceptions.h"
@@ -46,6 +53,10 @@ void CloseTheBoxWhenItOpens(SeenBox* seen, QObject* context) {
   timer->start(5);
 }
 
+// Set in the copy of this program that badAllocTerminates() starts.
+constexpr char kCopyVariable[] = "CPFCNPJ_ERROR_REPORT_COPY";
+constexpr int kTerminated = 42;
+
 }  // namespace
 
 class ErrorReportTest : public QObject {
@@ -54,6 +65,7 @@ class ErrorReportTest : public QObject {
  private slots:
   void dispatch_data();
   void dispatch();
+  void badAllocTerminates();
 };
 
 void ErrorReportTest::dispatch_data() {
@@ -97,6 +109,25 @@ void ErrorReportTest::dispatch() {
   QCOMPARE(seen.text, text);
   QCOMPARE(seen.caption, ApplicationTitle());
   QCOMPARE(seen.icon, QMessageBox::Critical);
+}
+
+void ErrorReportTest::badAllocTerminates() {
+  if (qEnvironmentVariableIsSet(kCopyVariable)) {
+    std::set_terminate([] { std::_Exit(kTerminated); });
+    QObject context;
+    SeenBox seen;
+    CloseTheBoxWhenItOpens(&seen, &context);
+    Dispatch([] { throw std::bad_alloc(); });
+    std::_Exit(seen.shown ? 2 : 1);  // Dispatch returned
+  }
+  QProcess copy;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(kCopyVariable, "1");
+  copy.setProcessEnvironment(environment);
+  copy.start(QCoreApplication::applicationFilePath(), {"badAllocTerminates"});
+  QVERIFY(copy.waitForFinished(60000));
+  QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(copy.exitCode(), kTerminated);
 }
 
 QTEST_MAIN(ErrorReportTest)

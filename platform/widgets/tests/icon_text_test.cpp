@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "platform/widgets/icon_text.h"
+#include "platform/widgets/tests/wait_limit.h"
 #include "platform/widgets/tests/x11_reads.h"
 
 class IconTextTest : public QObject {
@@ -39,9 +40,9 @@ void IconTextTest::iconText() {
   QCOMPARE(old_name->type, type);
   QCOMPARE(old_name->bytes, bytes);
   window.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QVERIFY(QTest::qWaitForWindowExposed(&window, WaitLimitMs()));
   if (text.isEmpty()) return;  // Qt writes no _NET_WM_ICON_NAME for an empty text
-  QTRY_VERIFY(x11_reads::ReadProperty(&window, "_NET_WM_ICON_NAME"));
+  QTRY_VERIFY_WITH_TIMEOUT(x11_reads::ReadProperty(&window, "_NET_WM_ICON_NAME"), WaitLimitMs());
   QCOMPARE(x11_reads::ReadProperty(&window, "_NET_WM_ICON_NAME")->bytes, text.toUtf8());
 }
 

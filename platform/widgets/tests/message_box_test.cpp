@@ -18,11 +18,11 @@
 #include <optional>
 
 #include "platform/widgets/message_box.h"
+#include "platform/widgets/tests/wait_limit.h"
 #include "platform/widgets/tests/x11_reads.h"
 
 namespace {
 
-constexpr int kSettleMs = 10000;
 // How far from the screen's centre the box's own area may be when it first
 // shows, before the window manager's frame is known: half a frame.
 constexpr int kFirstSightSlack = 40;
@@ -50,7 +50,7 @@ bool Centred(const QRect& outer, const QRect& screen) {
 }
 
 // Runs ShowMessageBox and `inspect` on the open box once it is centred (or
-// after kSettleMs, when it never is), then presses its OK button. `first`
+// after WaitLimitMs(), when it never is), then presses its OK button. `first`
 // gets the box's geometry when it was first seen shown.
 void WithBox(const std::function<void(QMessageBox*, bool centred)>& inspect, QWidget* before = nullptr,
              QRect* first = nullptr) {
@@ -65,7 +65,7 @@ void WithBox(const std::function<void(QMessageBox*, bool centred)>& inspect, QWi
     }
     const bool framed = !x11_reads::Connection() || box->frameGeometry() != box->geometry();
     const bool centred = framed && Centred(OuterInScreenPixels(box), ScreenInScreenPixels(box));
-    if (!centred && since.elapsed() < kSettleMs) return;
+    if (!centred && since.elapsed() < WaitLimitMs()) return;
     timer->stop();
     inspect(box, centred);
     box->defaultButton()->click();
@@ -74,7 +74,7 @@ void WithBox(const std::function<void(QMessageBox*, bool centred)>& inspect, QWi
   ShowMessageBox(QStringLiteral("O Nº do CPF/CNPJ não é válido <b>"), QStringLiteral("Caption"),
                  QMessageBox::NoIcon);
   delete timer;
-  if (before) QTRY_COMPARE(QApplication::activeWindow(), before);
+  if (before) QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), before, WaitLimitMs());
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ void MessageBoxTest::centredOnTheScreen() {
                               QSize(200, 120)));
     window->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&*window));
+    QVERIFY(QTest::qWaitForWindowActive(&*window, WaitLimitMs()));
   }
   QRect outer, screen, first;
   bool was_centred = false;

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "platform/widgets/native_frame.h"
+#include "platform/widgets/tests/wait_limit.h"
 #include "platform/widgets/tests/x11_reads.h"
 
 class NativeFrameTest : public QObject {
@@ -24,7 +25,7 @@ void NativeFrameTest::marginsInScreenPixels() {
   OnNativeFrameChange(&window, [&] { ++changes; });
   QCOMPARE(changes, 0);  // never from inside the call
   window.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QVERIFY(QTest::qWaitForWindowExposed(&window, WaitLimitMs()));
   const qreal ratio = window.devicePixelRatioF();
   if (!x11_reads::Connection()) {
     const QMargins qt = window.windowHandle()->frameMargins();
@@ -32,8 +33,8 @@ void NativeFrameTest::marginsInScreenPixels() {
                                                    qRound(qt.right() * ratio), qRound(qt.bottom() * ratio)));
     return;
   }
-  QTRY_VERIFY(changes >= 1);
-  QTRY_VERIFY(!NativeFrameMargins(&window).isNull());
+  QTRY_VERIFY_WITH_TIMEOUT(changes >= 1, WaitLimitMs());
+  QTRY_VERIFY_WITH_TIMEOUT(!NativeFrameMargins(&window).isNull(), WaitLimitMs());
   const std::optional<QRect> outer = x11_reads::OuterRect(&window);
   QVERIFY(outer);
   const QMargins frame = NativeFrameMargins(&window);
