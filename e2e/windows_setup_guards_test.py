@@ -29,7 +29,7 @@ from scenes import argument_parser, run_scenes  # noqa: E402
 from windows_e2e_test import windows_desktop  # noqa: E402
 from windows_setup_test import (INSTALL_FOLDER, MESSAGE_BOX_HEIGHT, PROGRAM_RUNNING, SHORTCUT,  # noqa: E402
                                 UNINSTALLER, Prefix, exit_status, install, installed_state,
-                                portuguese_session, quiet_uninstall, setup_box, setup_windows,
+                                portuguese_session, quiet_uninstall, setup_windows,
                                 temporary_leftovers)
 
 FOLDER_NOT_OURS = 145  # ERROR_DIR_NOT_EMPTY: the setup program's status for another program's folder
@@ -152,7 +152,11 @@ def foreign_folder_scene(desktop, folder, args, log):
             w for w, _, height in setup_windows(desktop) if height >= MESSAGE_BOX_HEIGHT], timeout=120)[0]
         desktop.xdotool("windowactivate", "--sync", wizard)
         desktop.keys("Return")  # Instalar, on the folder page
-        setup_box(desktop, not_this=wizard)
+        # The message box: any other window of the setup program's (Wine
+        # maps some at their final height, some first taller).
+        box = poll("the setup program's message box",
+                   lambda: [w for w, _, _ in setup_windows(desktop) if w != wizard], timeout=120)[0]
+        desktop.xdotool("windowactivate", "--sync", box)
         desktop.shot("windows-setup-guards-01-another-programs-folder")
         desktop.keys("Return")  # OK
         poll("the message box to close", lambda: [w for w, _, _ in setup_windows(desktop)] == [wizard])
