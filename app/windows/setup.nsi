@@ -123,10 +123,10 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 the cpfcnpj develop
     ${EndIf}
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
       "O ${PRODUCT} está aberto. Feche o programa e clique em Repetir para continuar." \
-      /SD IDCANCEL IDRETRY retry_${PREFIX}
+      /SD IDCANCEL IDRETRY retry
     SetErrorLevel ${STATUS_PROGRAM_RUNNING}
     Quit
-    retry_${PREFIX}:
+    retry:
   ${Loop}
 !macroend
 
