@@ -119,6 +119,19 @@ def folder_contents(path):
     return found
 
 
+def press_until(desktop, window, key, what, found, attempts=6):
+    """Presses `key` in `window` until found() returns something true, and
+    returns that; waits 20 seconds after each press."""
+    for attempt in range(attempts):
+        desktop.xdotool("windowactivate", "--sync", window)
+        desktop.keys(key)
+        try:
+            return poll(what, found, timeout=20)
+        except Failure:
+            if attempt == attempts - 1:
+                raise
+
+
 def nothing_installed(prefix, what):
     expect(f"{what}: the entry in the list", prefix.registry("DisplayName"), None)
     expect(f"{what}: the shortcut", os.path.exists(prefix.unix(SHORTCUT)), False)
@@ -150,12 +163,12 @@ def foreign_folder_scene(desktop, folder, args, log):
                                         {**prefix.env, **portuguese_session(folder)}, stderr=subprocess.DEVNULL)
         wizard = poll("the setup program's wizard", lambda: [
             w for w, _, height in setup_windows(desktop) if height >= MESSAGE_BOX_HEIGHT], timeout=120)[0]
-        desktop.xdotool("windowactivate", "--sync", wizard)
-        desktop.keys("Return")  # Instalar, on the folder page
-        # The message box: any other window of the setup program's (Wine
-        # maps some at their final height, some first taller).
-        box = poll("the setup program's message box",
-                   lambda: [w for w, _, _ in setup_windows(desktop) if w != wizard], timeout=120)[0]
+        # Instalar, on the folder page, until the message box shows: any
+        # other window of the setup program's (Wine maps some at their final
+        # height, some first taller). A wizard only just shown may lose the
+        # key on a busy machine.
+        box = press_until(desktop, wizard, "Return", "the setup program's message box",
+                          lambda: [w for w, _, _ in setup_windows(desktop) if w != wizard])[0]
         desktop.xdotool("windowactivate", "--sync", box)
         desktop.shot("windows-setup-guards-01-another-programs-folder")
         desktop.keys("Return")  # OK
