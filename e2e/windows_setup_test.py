@@ -7,17 +7,20 @@ its Start-menu shortcut with no DLL path set (WINEPATH empty), so that every
 DLL and plugin must come from the install folder, sees its window and has a
 CPF judged; closes it (status 0), uninstalls silently and finds nothing left:
 no install folder, no shortcut, no entry in the list. While the program
-runs, the setup program and the uninstaller change nothing. The wizard
-shows its own pictures, made from the icon, at 100 % and 200 %.
+runs, the setup program and the uninstaller change nothing and end with
+status 1618, also the uninstall command that the list gives deployment tools.
+The wizard shows its own pictures, made from the icon, at 100 % and 200 %.
 
 Usage: windows_setup_test.py --setup cpfcnpj-V-setup.exe --version V
            --makensis MAKENSIS --nsi setup.nsi --files files.nsh --icon cpfcnpj.ico
            --wizard-side side.bmp --wizard-header header.bmp
            --running-mutex NAME --wine-prefix-tool scripts/windows/wine-prefix --layout Unit1.json --shots DIR
+           --status-probe exit_status_probe.exe
 """
 
 import contextlib
 import os
+import pwd
 import shutil
 import struct
 import subprocess
@@ -34,7 +37,8 @@ from windows_e2e_test import (WindowsProgram, paste_by_portuguese_menu, portugue
                               windows_desktop)
 
 OLDER = "0.9.0"
-KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\cpfcnpj"
+KEY_PATH = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\cpfcnpj"
+KEY = "HKLM\\" + KEY_PATH
 SHORTCUT = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\CPF e CNPJ.lnk"
 ALPHANUMERIC_SHORTCUT = (r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs"
                          "\\CPF e CNPJ (CNPJ alfanumérico).lnk")
@@ -45,7 +49,10 @@ UNINSTALLER = INSTALL_FOLDER + r"\uninstall.exe"
 # captioned "CPF e CNPJ Setup", "Instalação do CPF e CNPJ" and the like.
 SETUP_CAPTION = "CPF e CNPJ"
 MESSAGE_BOX_HEIGHT = 250  # pixels: the wizard is higher, any message box lower
-REFUSED = 2  # the exit status of a setup program or uninstaller that changed nothing
+# The exit status of a setup program or uninstaller that changed nothing
+# because the program runs (ERROR_INSTALL_ALREADY_RUNNING); Wine's own exit
+# status of a Windows program keeps its low 8 bits (exit_status gives all).
+PROGRAM_RUNNING = 1618
 
 
 class Prefix:
@@ -139,6 +146,46 @@ def shortcut_arguments(link):
             # Wine counts a string's terminating NUL in its length.
             return text.decode("utf-16-le" if width == 2 else "cp1252").rstrip("\0")
     return ""
+
+
+def exit_status(prefix, probe, *command):
+    """The whole exit status of `command` run under Wine as a deployment
+    tool runs it (exit_status_probe: CreateProcessW, waiting for it)."""
+    got = prefix.wine(probe, *command)
+    text = got.stdout.decode("utf-8", "replace")
+    for line in text.splitlines():
+        if line.startswith("status "):
+            return int(line.split()[1])
+    raise Failure(f"no exit status from {' '.join(command)}: {text.strip()}")
+
+
+def temporary_leftovers(prefix):
+    """What the quiet uninstall command leaves in the user's temporary
+    folder: its folders cpfcnpj-uninstall-*."""
+    temp = prefix.unix(r"C:\users\%s\Temp" % pwd.getpwuid(os.getuid()).pw_name)
+    if not os.path.isdir(temp):
+        return []
+    return sorted(name for name in os.listdir(temp) if name.startswith("cpfcnpj-uninstall-"))
+
+
+def quiet_uninstall(desktop, prefix, probe):
+    """Runs the list's QuietUninstallString as a deployment tool does and
+    returns its whole exit status, once it has ended. Fails at once on any
+    window of the uninstaller's: a silent command that asks questions keeps
+    a deployment tool waiting for ever."""
+    process = desktop.processes.start(["wine", probe, "--registry", KEY_PATH, "QuietUninstallString"],
+                                      prefix.env, stdout=subprocess.PIPE)
+
+    def ended():
+        if setup_windows(desktop):
+            desktop.shot("windows-setup-quiet-uninstall-window")
+            raise Failure("the quiet uninstall command shows the uninstaller's window")
+        return process.poll() is not None
+    poll("the quiet uninstall command to end", ended, timeout=120)
+    text = process.stdout.read()
+    if not text.startswith("status "):
+        raise Failure(f"no exit status from the quiet uninstall command: {text.strip()}")
+    return int(text.split()[1])
 
 
 def build_older_setup(args, folder):
@@ -266,9 +313,9 @@ def setup_box(desktop, not_this=None):
 
 
 def uninstall_silently(prefix, uninstaller=UNINSTALLER):
-    """`uninstall.exe /S` as the list's QuietUninstallString gives it: it
-    starts a copy of itself from the temporary folder and ends; returns
-    once that copy has ended too."""
+    """`uninstall.exe /S`, as the list's QuietUninstallString gave it
+    before: it starts a copy of itself from the temporary folder and ends
+    with 0; returns once that copy has ended too."""
     got = prefix.wine(prefix.unix(uninstaller), "/S")
     expect("the uninstaller's exit status (it hands over to its copy)", got.returncode, 0)
     poll("the uninstaller's copy to end", lambda: not prefix.running("~nsu"), timeout=120)
@@ -276,8 +323,10 @@ def uninstall_silently(prefix, uninstaller=UNINSTALLER):
 
 def running_copy_scene(desktop, folder, args, log):
     """While the program runs, the setup program and the uninstaller change
-    nothing: silently they end with status 2; interactively they ask for the
-    program to be closed (Retry, Cancel). Once it is closed both work."""
+    nothing: silently they end with status 1618, the uninstaller also when
+    started by the list's quiet uninstall command, which leaves nothing
+    behind; interactively they ask for the program to be closed (Retry,
+    Cancel). Once it is closed both work."""
     prefix = Prefix(folder, args.wine_prefix_tool, desktop.env["DISPLAY"], "running-copy")
     try:
         install(prefix, args.setup, args.version)
@@ -286,16 +335,24 @@ def running_copy_scene(desktop, folder, args, log):
         before = installed_state(prefix)
 
         log("the program running: a silent install refuses")
-        expect("the setup program's exit status", prefix.wine(args.setup, "/S").returncode, REFUSED)
+        expect("the setup program's exit status", exit_status(prefix, args.status_probe, args.setup, "/S"),
+               PROGRAM_RUNNING)
         expect("what is installed", installed_state(prefix), before)
 
-        log("a silent uninstall refuses, run in place (_?=) and as the list runs it")
+        log("a silent uninstall refuses, run in place (_?=); by its handover it changes nothing")
         # _?= takes the rest of the command line, unquoted, as the folder: so
         # many arguments as it has words, which Wine joins with blanks.
-        got = prefix.wine(prefix.unix(UNINSTALLER), "/S", *("_?=" + INSTALL_FOLDER).split(" "))
-        expect("the uninstaller's exit status", got.returncode, REFUSED)
+        got = exit_status(prefix, args.status_probe, prefix.unix(UNINSTALLER), "/S",
+                          *("_?=" + INSTALL_FOLDER).split(" "))
+        expect("the uninstaller's exit status", got, PROGRAM_RUNNING)
         uninstall_silently(prefix)
         expect("what is installed", installed_state(prefix), before)
+
+        log("the list's quiet uninstall command refuses with the uninstaller's status, and leaves nothing")
+        expect("the quiet uninstall command's exit status", quiet_uninstall(desktop, prefix, args.status_probe),
+               PROGRAM_RUNNING)
+        expect("what is installed", installed_state(prefix), before)
+        expect("left in the temporary folder", temporary_leftovers(prefix), [])
 
         log("interactively, in Portuguese: a message asks for the program to be closed; Retry asks again")
         setup = desktop.processes.start(["wine", args.setup], {**prefix.env, **portuguese_session(folder)},
@@ -305,9 +362,9 @@ def running_copy_scene(desktop, folder, args, log):
         desktop.keys("Return")  # Retry, the first button
         box = setup_box(desktop, not_this=box)
 
-        log("Cancel: status 2, nothing changed")
+        log("Cancel: status 1618, nothing changed")
         desktop.keys("Escape")
-        expect("the setup program's exit status", wait_exit(setup, 120), REFUSED)
+        expect("the setup program's exit status", wait_exit(setup, 120), PROGRAM_RUNNING & 0xFF)
         expect("what is installed", installed_state(prefix), before)
 
         log("the uninstaller asks the same")
@@ -598,7 +655,7 @@ def wizard_pictures_scene(desktop, folder, args, log):
 def main():
     parser = argument_parser()
     for name in ("setup", "version", "makensis", "nsi", "files", "icon", "wizard-side", "wizard-header",
-                 "running-mutex", "wine-prefix-tool", "layout", "shots"):
+                 "running-mutex", "wine-prefix-tool", "layout", "shots", "status-probe"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)

@@ -7,7 +7,9 @@ named. Each DLL named is found in the folders given (the cross-built Qt, the
 MinGW run time) and copied, or is one that Windows itself has (one of Wine's
 own DLLs, or an API set); any other is an error, so a bundle never lacks a
 DLL its program needs. Programs and DLLs are copied without their symbols
-and debugging sections (strip), which no user runs a debugger on. Also writes Qt's Brazilian Portuguese translation,
+and debugging sections (strip --strip-all: a PE file's exports and imports
+are tables of their own, not symbols), which no user runs a debugger on.
+Also writes Qt's Brazilian Portuguese translation,
 qt.conf and files.nsh, the setup program's list of the files to install and
 to remove.
 
@@ -65,7 +67,7 @@ def main():
         os.makedirs(os.path.dirname(target), exist_ok=True)
         shutil.copy2(source, target)
         if target.lower().endswith((".exe", ".dll")):
-            subprocess.run([args.strip, "--strip-unneeded", target], check=True)
+            subprocess.run([args.strip, "--strip-all", target], check=True)
         files.append(relative)
         return target
 
