@@ -41,7 +41,9 @@ int& BeforeQt(int& argc, char** argv) {
 // Monospace), but the font it picks for the application's has no family.
 void SayIfNoFont() {
   if (!QFontInfo(QGuiApplication::font()).family().isEmpty()) return;
-  std::fprintf(stderr, "%s: no font is installed where the font configuration looks, so every text is drawn as boxes\n",
+  std::fprintf(stderr,
+               "%s: no font is installed where the font configuration looks, so every text is "
+               "drawn as boxes\n",
                qPrintable(QCoreApplication::applicationName()));
   std::fflush(stderr);
   DropFontSizeWarnings();

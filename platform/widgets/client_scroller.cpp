@@ -100,7 +100,9 @@ void ClientScroller::EnsureVisible(QWidget* widget) {
   if (!widget || !client_->isAncestorOf(widget)) return;
   const QRect at(widget->mapTo(client_, QPoint(0, 0)), widget->size());
   if (horizontal_ && horizontal_->isVisibleTo(area_))
-    horizontal_->setValue(ValueShowing(horizontal_->value(), viewport_->width(), at.left(), at.width()));
+    horizontal_->setValue(
+        ValueShowing(horizontal_->value(), viewport_->width(), at.left(), at.width()));
   if (vertical_ && vertical_->isVisibleTo(area_))
-    vertical_->setValue(ValueShowing(vertical_->value(), viewport_->height(), at.top(), at.height()));
+    vertical_->setValue(
+        ValueShowing(vertical_->value(), viewport_->height(), at.top(), at.height()));
 }

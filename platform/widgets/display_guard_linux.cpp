@@ -77,7 +77,8 @@ void WatchWhileRunning(QtMsgType type, const QMessageLogContext& context, const 
 }  // namespace
 
 int& GuardDisplay(int& argc, char** argv) {
-  program_name = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")).fileName().toLocal8Bit();
+  program_name =
+      QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")).fileName().toLocal8Bit();
   platform_asked_by = PlatformAskedBy(argc, argv);
   if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
       platform_asked_by.isEmpty()) {

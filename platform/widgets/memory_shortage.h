@@ -23,14 +23,14 @@ struct MemorySituation {
 // The reason, after "<program>: ", when Qt's `message` tells of a shortage of
 // memory or of a thread that cannot start; an empty string for any other
 // message. A keymap that cannot be compiled and a compose table that cannot
-// be made count as the shortage only where an address-space limit is set; so does an X connection that broke
-// for another reason than memory by libxcb's account (error 1: libxcb gives
-// that one too for an allocation of its own that failed) while the display
-// still answers. The reason begins "out of memory" (with the limit where one is
-// set), except for a thread that cannot start with no limit set, where the
-// cause may be a limit on threads: then it quotes Qt's reason. Always one
-// line (control characters as '?').
-[[nodiscard]] QString DescribeMemoryShortage(const QString& message, const MemorySituation& situation);
+// be made count as the shortage only where an address-space limit is set; so does an X connection
+// that broke for another reason than memory by libxcb's account (error 1: libxcb gives that one too
+// for an allocation of its own that failed) while the display still answers. The reason begins "out
+// of memory" (with the limit where one is set), except for a thread that cannot start with no limit
+// set, where the cause may be a limit on threads: then it quotes Qt's reason. Always one line
+// (control characters as '?').
+[[nodiscard]] QString DescribeMemoryShortage(const QString& message,
+                                             const MemorySituation& situation);
 
 // Whether `message` is Qt's that its X connection broke, for any reason.
 [[nodiscard]] bool TellsOfBrokenXConnection(const QString& message);

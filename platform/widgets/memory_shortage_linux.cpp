@@ -38,13 +38,15 @@ QString FirstMessageLine(const QString& message) {
 
 QString OutOfMemory(const MemorySituation& situation) {
   if (!situation.limit_mib) return QStringLiteral("out of memory");
-  return QStringLiteral("out of memory (the address space is limited to %1 MiB)").arg(*situation.limit_mib);
+  return QStringLiteral("out of memory (the address space is limited to %1 MiB)")
+      .arg(*situation.limit_mib);
 }
 
 QString DescribeMemoryShortage(const QString& message, const MemorySituation& situation) {
   if (message.startsWith(QLatin1String(kThreadNotStarted))) {
     if (situation.limit_mib) return OutOfMemory(situation) + ": Qt cannot start a thread";
-    return "Qt cannot start a thread " + FirstMessageLine(message.mid(int(std::strlen(kThreadNotStarted))));
+    return "Qt cannot start a thread " +
+           FirstMessageLine(message.mid(int(std::strlen(kThreadNotStarted))));
   }
   if (situation.limit_mib && message == QLatin1String(kNoKeymap))
     return OutOfMemory(situation) + ": the keyboard's keymap cannot be compiled";
@@ -52,7 +54,8 @@ QString DescribeMemoryShortage(const QString& message, const MemorySituation& si
     return OutOfMemory(situation) + ": the keyboard's compose table cannot be made";
   if (message.startsWith(QLatin1String(kXcbOutOfMemory)))
     return OutOfMemory(situation) + ": the X connection was closed for want of memory";
-  if (situation.limit_mib && situation.display_answers && message.startsWith(QLatin1String(kXcbFailed)))
+  if (situation.limit_mib && situation.display_answers &&
+      message.startsWith(QLatin1String(kXcbFailed)))
     return OutOfMemory(situation) + ": the X connection failed while the X server still answers";
   if (!situation.out_of_memory_text.isEmpty() && message.contains(situation.out_of_memory_text))
     return OutOfMemory(situation) + ": " + FirstMessageLine(message);

@@ -26,7 +26,8 @@ void CentreOnScreen(QWidget* window) {
   // Centred at the size the window takes once placed: Qt may still hold the
   // size the window was made with when the window manager's first report
   // comes, and the box's fixed size then wins over it.
-  const QSize size = window->size().expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+  const QSize size =
+      window->size().expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
   QRect outer = QRect(QPoint(), size).marginsAdded(frame);
   outer.moveCenter(screen->availableGeometry().center());
   window->setGeometry(outer.marginsRemoved(frame));
@@ -54,8 +55,9 @@ void ShowMessageBox(const QString& text, const QString& caption, QMessageBox::Ic
   QPushButton* ok = box.addButton(QMessageBox::Ok);
   ok->setIcon(QIcon());
   // Screen readers take the caption as the box's name.
-  box.setAccessibleDescription(icon == QMessageBox::Critical ? QStringLiteral("Erro do programa")
-                                                             : QStringLiteral("Mensagem do programa"));
+  box.setAccessibleDescription(icon == QMessageBox::Critical
+                                   ? QStringLiteral("Erro do programa")
+                                   : QStringLiteral("Mensagem do programa"));
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
   OnceFrameKnown(&box, [&box] { CentreOnScreen(&box); });

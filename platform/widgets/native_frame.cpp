@@ -7,7 +7,8 @@
 
 QMargins NativeFrameMargins(QWidget* window) {
   if (std::optional<QMargins> frame = WindowSystemFrame(window)) return *frame;
-  const QMargins logical = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+  const QMargins logical =
+      window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
   const qreal ratio = window->devicePixelRatioF();
   auto scaled = [ratio](int side) { return static_cast<int>(std::lround(side * ratio)); };
   return QMargins(scaled(logical.left()), scaled(logical.top()), scaled(logical.right()),

@@ -41,10 +41,12 @@ QString DisplayNotOpened(const QString& display) {
 
 // The plugins Qt lists at the end of its fatal message, sorted.
 QString InstalledPlugins(const QString& fatal) {
-  static const QRegularExpression listed(QStringLiteral("Available platform plugins are: ([^\\n]*)\\."));
+  static const QRegularExpression listed(
+      QStringLiteral("Available platform plugins are: ([^\\n]*)\\."));
   const QRegularExpressionMatch match = listed.match(fatal);
-  QStringList plugins =
-      match.hasMatch() ? match.captured(1).split(QStringLiteral(", "), Qt::SkipEmptyParts) : QStringList();
+  QStringList plugins = match.hasMatch()
+                            ? match.captured(1).split(QStringLiteral(", "), Qt::SkipEmptyParts)
+                            : QStringList();
   if (plugins.isEmpty()) return QStringLiteral("no Qt platform plugin is installed");
   plugins.sort();
   return "the Qt platform plugins installed are: " + OneLine(plugins.join(QStringLiteral(", ")));
@@ -57,7 +59,8 @@ QString DescribePlatformFailure(const PlatformStart& start) {
       QStringLiteral("^Could not find the Qt platform plugin \"(.*)\" in \""),
       QRegularExpression::DotMatchesEverythingOption);
   static const QRegularExpression not_started(
-      QStringLiteral("^Could not load the Qt platform plugin \"(.*)\" in \".*even though it was found"),
+      QStringLiteral(
+          "^Could not load the Qt platform plugin \"(.*)\" in \".*even though it was found"),
       QRegularExpression::DotMatchesEverythingOption);
   for (const QString& message : start.messages) {
     if (const QRegularExpressionMatch missing = not_found.match(message); missing.hasMatch()) {
@@ -67,7 +70,8 @@ QString DescribePlatformFailure(const PlatformStart& start) {
         return "Qt's platform plugin \"" + plugin + "\" is not installed" + kCannotShow +
                " (install the Debian package " + package + ")";
       }
-      const QString asked = start.asked_by.isEmpty() ? QString() : " asked for by " + start.asked_by;
+      const QString asked =
+          start.asked_by.isEmpty() ? QString() : " asked for by " + start.asked_by;
       return "the platform \"" + OneLine(plugin) + "\"" + asked + " does not exist (" +
              InstalledPlugins(start.fatal) + ")";
     }
@@ -76,13 +80,16 @@ QString DescribePlatformFailure(const PlatformStart& start) {
       if (plugin == QLatin1String("xcb")) {
         if (!start.display_answers) return DisplayNotOpened(start.display);
         if (!start.memory_limited.isEmpty())
-          return start.memory_limited + ": Qt's platform plugin \"xcb\" cannot be loaded" + kCannotShow;
-        return "Qt's platform plugin \"xcb\" cannot start on the display " + OneLine(start.display) +
-               ", which answers" + kCannotShow + " (QT_DEBUG_PLUGINS=1 shows why)";
+          return start.memory_limited + ": Qt's platform plugin \"xcb\" cannot be loaded" +
+                 kCannotShow;
+        return "Qt's platform plugin \"xcb\" cannot start on the display " +
+               OneLine(start.display) + ", which answers" + kCannotShow +
+               " (QT_DEBUG_PLUGINS=1 shows why)";
       }
       if (plugin.startsWith(QLatin1String("wayland"))) {
-        const QString name = start.wayland_display.isEmpty() ? QString::fromLatin1(kDefaultWaylandDisplay)
-                                                             : OneLine(start.wayland_display);
+        const QString name = start.wayland_display.isEmpty()
+                                 ? QString::fromLatin1(kDefaultWaylandDisplay)
+                                 : OneLine(start.wayland_display);
         return "the Wayland display " + name + " cannot be opened" + kCannotShow;
       }
       return DisplayNotOpened(QString());
@@ -99,7 +106,8 @@ QString PlatformAskedBy(int argc, const char* const* argv) {
     if (arg == nullptr || arg[0] != '-') continue;
     if (arg[1] == '-') ++arg;
     if (std::strcmp(arg, "-platform") == 0) return QStringLiteral("-platform");
-    if (std::strcmp(arg, "-platformpluginpath") == 0 || std::strcmp(arg, "-platformtheme") == 0) ++i;
+    if (std::strcmp(arg, "-platformpluginpath") == 0 || std::strcmp(arg, "-platformtheme") == 0)
+      ++i;
   }
   if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return QStringLiteral("QT_QPA_PLATFORM");
   return {};

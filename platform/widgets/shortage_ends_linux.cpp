@@ -54,17 +54,19 @@ void WatchTheStart(const QByteArray& program) {
   if (!memory.limit_mib) return;
   if (qEnvironmentVariableIsEmpty("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
   const QByteArray cause = (OutOfMemory(memory) + QStringLiteral(": ")).toLocal8Bit();
-  stalled_length = Fitted(std::snprintf(stalled_line, sizeof stalled_line,
-                                        "%s: %sQt's start has not ended after %u s, so the window cannot be shown\n",
-                                        program.constData(), cause.constData(), kStartLimitSeconds),
-                          sizeof stalled_line);
+  stalled_length = Fitted(
+      std::snprintf(stalled_line, sizeof stalled_line,
+                    "%s: %sQt's start has not ended after %u s, so the window cannot be shown\n",
+                    program.constData(), cause.constData(), kStartLimitSeconds),
+      sizeof stalled_line);
   std::signal(SIGALRM, OnStartStalled);
   alarm(kStartLimitSeconds);
-  crashed_length = Fitted(std::snprintf(crashed_line, sizeof crashed_line,
-                                        "%s: %sthe program crashed, as code that does not check for a failed "
-                                        "allocation does\n",
-                                        program.constData(), cause.constData()),
-                          sizeof crashed_line);
+  crashed_length =
+      Fitted(std::snprintf(crashed_line, sizeof crashed_line,
+                           "%s: %sthe program crashed, as code that does not check for a failed "
+                           "allocation does\n",
+                           program.constData(), cause.constData()),
+             sizeof crashed_line);
   std::signal(SIGSEGV, OnCrashUnderLimit);
   std::signal(SIGBUS, OnCrashUnderLimit);
 }
@@ -94,7 +96,8 @@ QByteArray terminate_program;
     const bool limited = getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
     const int length =
         limited ? std::snprintf(line, sizeof line,
-                                "%s: out of memory (the address space is limited to %llu MiB): an allocation failed\n",
+                                "%s: out of memory (the address space is limited to %llu MiB): an "
+                                "allocation failed\n",
                                 program.constData(),
                                 static_cast<unsigned long long>(limit.rlim_cur / (1024 * 1024)))
                 : std::snprintf(line, sizeof line, "%s: out of memory: an allocation failed\n",
