@@ -20,15 +20,14 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from polling import Failure, expect, poll  # noqa: E402
 from program import wait_exit  # noqa: E402
 from scenes import argument_parser, run_scenes  # noqa: E402
-from windows_e2e_test import windows_desktop  # noqa: E402
 from windows_setup_test import (INSTALL_FOLDER, MESSAGE_BOX_HEIGHT, PROGRAM_RUNNING, SHORTCUT,  # noqa: E402
-                                UNINSTALLER, Prefix, exit_status, install, installed_state,
+                                UNINSTALLER, Prefix, desktop_with_folder, exit_status, install,
+                                installed_state,
                                 portuguese_session, quiet_uninstall, setup_windows,
                                 temporary_leftovers)
 
@@ -294,15 +293,7 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
 
-    @contextlib.contextmanager
-    def setup(processes, log):
-        desktop = windows_desktop(processes, args.shots)
-        folder = tempfile.mkdtemp(prefix="cpfcnpj-setup-guards-test.")
-        desktop.folder = folder
-        try:
-            yield desktop
-        finally:
-            shutil.rmtree(folder, ignore_errors=True)
+    setup = desktop_with_folder(args.shots, "cpfcnpj-setup-guards-test.")
 
     scenes = [("another_session", another_session_scene), ("foreign_folder", foreign_folder_scene),
               ("planted_dll", planted_dll_scene)]

@@ -652,6 +652,21 @@ def wizard_pictures_scene(desktop, folder, args, log):
             prefix.stop()
 
 
+def desktop_with_folder(shots, prefix):
+    """The setup of run_scenes for the setup programs' tests: a Windows
+    desktop (windows_desktop) with desktop.folder a new folder named from
+    `prefix`, removed after each scene."""
+    @contextlib.contextmanager
+    def setup(processes, log):
+        desktop = windows_desktop(processes, shots)
+        desktop.folder = tempfile.mkdtemp(prefix=prefix)
+        try:
+            yield desktop
+        finally:
+            shutil.rmtree(desktop.folder, ignore_errors=True)
+    return setup
+
+
 def main():
     parser = argument_parser()
     for name in ("setup", "version", "makensis", "nsi", "files", "icon", "wizard-side", "wizard-header",
@@ -660,15 +675,7 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
 
-    @contextlib.contextmanager
-    def setup(processes, log):
-        desktop = windows_desktop(processes, args.shots)
-        folder = tempfile.mkdtemp(prefix="cpfcnpj-setup-test.")
-        desktop.folder = folder
-        try:
-            yield desktop
-        finally:
-            shutil.rmtree(folder, ignore_errors=True)
+    setup = desktop_with_folder(args.shots, "cpfcnpj-setup-test.")
 
     return run_scenes("windows_setup",
                       [("windows_setup", lambda desktop, log: scenes(desktop, desktop.folder, args, log)),
