@@ -34,8 +34,8 @@ from Xlib import X
 
 from accessible import extents
 from desktop import Desktop
-from polling import TIMEOUT, Failure, poll
-from program import SANITIZER_REPORT, Program, close_window
+from polling import TIMEOUT, Failure, expect, poll
+from program import SANITIZER_REPORT, Program, check_stderr, wait_exit
 from scenes import argument_parser, run_scenes
 from x_session import PING_LIMIT, XSession
 
@@ -443,16 +443,27 @@ def memory(pid):
     return tuple(int(values[name].split()[0]) / 1024 for name in ("VmRSS", "VmHWM"))
 
 
-def close(program, x, errors):
-    """Closes the window (close_window); the program's stderr is ErrorStream's."""
-    def stderr():
-        errors.join(timeout=TIMEOUT)
-        return errors.report() if errors.reports else ""
-    try:
-        close_window(program.desktop.env, program.process, hex(x.main), stderr)
-    except Failure as failure:
+def close(program, x, storm, errors):
+    """Closes the window as its title bar's close button does and fails
+    unless the program then ends with status 0 and no sanitizer report on
+    its stderr (ErrorStream's). On a busy machine the window manager can
+    give the focus back so late after the last box that leaving the number
+    field opens another one, and a window a box blocks takes no close: that
+    box is closed as every other, and the window closed again."""
+    def ended_or_boxed():
         x.update()
+        return program.process.poll() is not None or bool(x.boxes)
+    try:
+        while program.process.poll() is None:
+            storm.settle()
+            subprocess.run(("wmctrl", "-i", "-c", hex(x.main)), env=program.desktop.env,
+                           capture_output=True)
+            poll("the program to end, or a box to open", ended_or_boxed)
+    except Failure as failure:
         raise Failure(f"{failure} ({len(x.boxes)} message boxes open)") from None
+    errors.join(timeout=TIMEOUT)
+    check_stderr(errors.report() if errors.reports else "")
+    expect("the exit status", wait_exit(program.process), 0)
 
 
 def main():
@@ -489,7 +500,7 @@ def main():
                 elapsed = storm.run(args.count)
                 if args.shots:
                     desktop.shot("storm-end")
-                close(program, x, errors)
+                close(program, x, storm, errors)
                 storm.report(elapsed)
         except Exception:
             if storm:
